@@ -1,0 +1,1 @@
+// The patch record shared by the three programs.

@@ -1,0 +1,86 @@
+// Kernel services: files, private-profile files, memory blocks, programs, help and the 3-D look.
+#pragma once
+
+#include "types.h"
+
+// DOS file calls on POSIX descriptors.
+#define HFILE_ERROR ((HFILE)-1)
+#define OF_READ 0x0000
+#define OF_WRITE 0x0001
+#define OF_READWRITE 0x0002
+#define OF_SHARE_COMPAT 0x0000
+#define OF_SHARE_EXCLUSIVE 0x0010
+#define OF_SHARE_DENY_WRITE 0x0020
+#define OF_SHARE_DENY_NONE 0x0040
+#define OF_CREATE 0x1000
+#define OF_EXIST 0x4000
+#define OF_DELETE 0x0200
+#define OF_PARSE 0x0100
+#define OF_REOPEN 0x8000
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+
+HFILE _lopen(LPCSTR path, int mode);
+HFILE _lcreat(LPCSTR path, int attributes);
+UINT _lread(HFILE file, LPVOID buffer, UINT count);   // byte count, or (UINT)-1
+UINT _lwrite(HFILE file, const void* buffer, UINT count);
+LONG _llseek(HFILE file, LONG offset, int origin);
+HFILE _lclose(HFILE file);
+
+// OpenFile's structure, for callers that delete or test files the DOS way.
+#define OFS_MAXPATHNAME 256
+struct OFSTRUCT {
+    BYTE cBytes;
+    BYTE fFixedDisk;
+    WORD nErrCode;
+    BYTE reserved[4];
+    char szPathName[OFS_MAXPATHNAME];
+};
+HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style);
+// Deleting follows DOS: a file without write permission for its owner cannot be deleted. 0 or -1.
+int DeleteFileDos(LPCSTR path);
+// Rename fails when the target exists. 0 or -1.
+int RenameFileDos(LPCSTR from, LPCSTR to);
+// Renames over an existing target in one atomic step, after syncing the new file. 0 or -1.
+int ReplaceFileAtomic(LPCSTR from, LPCSTR to);
+
+// Temporary file names: <dir>/<prefix><4 hex digits>.tmp in $TMPDIR (else /tmp), created unique.
+#define TF_FORCEDRIVE 0x80
+int GetTempFileName(BYTE driveLetter, LPCSTR prefix, UINT unique, LPSTR tempFileName);
+UINT GetWindowsDirectory(LPSTR buffer, UINT size);
+
+// Private-profile files; a file name without a directory lives in the Windows directory.
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR file);
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+
+// Memory blocks.
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+#define GMEM_SHARE 0x2000
+#define GMEM_DDESHARE 0x2000
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+LPVOID GlobalLock(HGLOBAL block);
+BOOL GlobalUnlock(HGLOBAL block);
+HGLOBAL GlobalFree(HGLOBAL block);  // NULL on success
+DWORD GlobalSize(HGLOBAL block);
+
+// Programs.
+UINT WinExec(LPCSTR commandLine, UINT show);  // 33 started, 2 not found, 31 other failures
+#define HELP_CONTEXT 0x0001
+#define HELP_QUIT 0x0002
+#define HELP_INDEX 0x0003
+#define HELP_CONTENTS 0x0003
+BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
+int GetModuleFileName(HINSTANCE hInstance, LPSTR buffer, int size);
+void Yield();
+
+// The 3-D look comes from the toolkit; these answer TRUE.
+BOOL Ctl3dRegister(HINSTANCE hInstance);
+BOOL Ctl3dAutoSubclass(HINSTANCE hInstance);
+BOOL Ctl3dUnregister(HINSTANCE hInstance);

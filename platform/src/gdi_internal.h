@@ -1,0 +1,14 @@
+// What the window manager needs of GDI: device contexts on a window's backing image.
+#pragma once
+
+#include "platform.h"
+
+class QImage;
+
+namespace gdi {
+// A DC that draws on image (a window's backing image, Format_RGB32); the image stays the caller's.
+HDC createSurfaceDC(QImage* image, HWND hwnd);
+void deleteSurfaceDC(HDC hdc);
+// The pixels of a bitmap object, for BitBlt and snapshots.
+QImage* bitmapImage(HBITMAP bitmap);
+}  // namespace gdi

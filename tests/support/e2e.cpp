@@ -1,0 +1,161 @@
+// Runs a program of the suite under a script and collects its transcript.
+#include "e2e.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+Sandbox::Sandbox() {
+    char pattern[] = "/tmp/zantra-test-XXXXXX";
+    char* made = mkdtemp(pattern);
+    if (!made) throw std::runtime_error("mkdtemp failed");
+    root = made;
+    windir = root + "/windows";
+    runtime = root + "/runtime";
+    tmp = root + "/tmp";
+    fs::create_directories(windir);
+    fs::create_directories(runtime);
+    fs::create_directories(tmp);
+}
+
+Sandbox::~Sandbox() {
+    std::error_code ignored;
+    // Files made read-only by a test must not stop the clean-up.
+    for (auto& entry : fs::recursive_directory_iterator(root, ignored))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root, ignored);
+}
+
+std::string Sandbox::path(const std::string& name) const { return root + "/" + name; }
+
+std::vector<std::string> Run::linesOf(const std::string& kind) const {
+    std::vector<std::string> out;
+    for (const auto& line : transcript)
+        if (line.rfind(kind + "\t", 0) == 0 || line == kind) out.push_back(line);
+    return out;
+}
+
+bool Run::has(const std::string& line) const {
+    for (const auto& l : transcript)
+        if (l == line) return true;
+    return false;
+}
+
+std::string binary(const std::string& name) { return std::string(ZANTRA_BIN_DIR) + "/" + name; }
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t tab = line.find('\t', start);
+        out.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) return out;
+        start = tab + 1;
+    }
+}
+
+Run run(const Sandbox& sandbox, const std::string& program, const Options& options) {
+    static int counter = 0;
+    std::string tag = std::to_string(getpid()) + "-" + std::to_string(++counter);
+    std::string transcriptPath = sandbox.path("transcript-" + tag + ".txt");
+    std::string stderrPath = sandbox.path("stderr-" + tag + ".txt");
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string kv = *e;
+        size_t eq = kv.find('=');
+        if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
+    }
+    env.erase("ZANTRA_SCRIPT");
+    env.erase("ZANTRA_MIDI");
+    env["ZANTRA_WINDIR"] = sandbox.windir;
+    env["ZANTRA_RUNTIME"] = sandbox.runtime;
+    env["TMPDIR"] = sandbox.tmp;
+    env["ZANTRA_TRANSCRIPT"] = transcriptPath;
+    env["QT_QPA_PLATFORM"] = "offscreen";
+    if (options.withScript) {
+        std::string scriptPath = sandbox.path("script-" + tag + ".txt");
+        writeFile(scriptPath, options.script);
+        env["ZANTRA_SCRIPT"] = scriptPath;
+    }
+    if (!options.midiDevices.empty()) {
+        std::string devicesPath = sandbox.path("devices-" + tag + ".txt");
+        writeFile(devicesPath, options.midiDevices);
+        env["ZANTRA_MIDI"] = devicesPath;
+    }
+    for (const auto& [k, v] : options.env) env[k] = v;
+
+    std::vector<std::string> envStrings;
+    for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (auto& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::string path = program.find('/') == std::string::npos ? binary(program) : program;
+    std::vector<std::string> argStrings{path};
+    argStrings.insert(argStrings.end(), options.args.begin(), options.args.end());
+    std::vector<char*> argv;
+    for (auto& s : argStrings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    std::string cwd = options.workingDirectory.empty() ? sandbox.root : options.workingDirectory;
+    std::string previous = fs::current_path();
+    fs::current_path(cwd);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    fs::current_path(previous);
+    posix_spawn_file_actions_destroy(&actions);
+    Run result;
+    if (rc != 0) return result;
+
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
+    for (;;) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::istringstream lines(readFile(transcriptPath));
+    for (std::string line; std::getline(lines, line);) result.transcript.push_back(line);
+    result.standardError = readFile(stderrPath);
+    return result;
+}
+
+}  // namespace e2e
