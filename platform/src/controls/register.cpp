@@ -1,0 +1,5 @@
+// Registration of the standard control classes and their script steps.
+#include "../services.h"
+
+void registerControlClasses() {}
+void registerControlSteps() {}

@@ -1,0 +1,4 @@
+// Script steps of the MIDI service.
+#include "services.h"
+
+void registerMidiSteps() {}
