@@ -1,1 +1,0 @@
-// The patch record shared by the three programs.
