@@ -1,0 +1,132 @@
+// GDI's own objects and device contexts, shared by the files of the GDI service (no Qt here).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+class QImage;
+
+namespace gdi {
+
+// Device pixels are 0xFFRRGGBB, as in a Format_RGB32 image.
+constexpr uint32_t toPixel(COLORREF color) {
+    return 0xFF000000u | ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+}
+constexpr COLORREF toColor(uint32_t pixel) {
+    return ((pixel >> 16) & 0xFFu) | (pixel & 0xFF00u) | ((pixel & 0xFFu) << 16);
+}
+
+struct ImageDeleter {
+    void operator()(QImage* image) const;
+};
+using ImagePtr = std::unique_ptr<QImage, ImageDeleter>;
+
+struct FontFace;  // the realised font: Qt font, metrics and glyph cache (gdi_text.cpp)
+struct FontFaceDeleter {
+    void operator()(FontFace* face) const;
+};
+using FontFacePtr = std::unique_ptr<FontFace, FontFaceDeleter>;
+
+enum class Kind { Pen, Brush, Font, Bitmap };
+
+}  // namespace gdi
+
+// The object behind HPEN, HBRUSH, HFONT and HBITMAP.
+struct GdiObject {
+    explicit GdiObject(gdi::Kind kind) : kind(kind) {}
+    ~GdiObject();
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
+
+    gdi::Kind kind;
+    bool stock = false;
+    int selections = 0;           // DC states (current and saved) that hold it
+    bool deletePending = false;   // DeleteObject while selected: freed once the last DC lets go
+
+    // Pen and brush.
+    int penStyle = PS_SOLID;
+    int penWidth = 1;
+    COLORREF color = 0;
+    bool hollow = false;          // NULL_BRUSH, or a PS_NULL pen
+    gdi::ImagePtr pattern;        // a pattern brush's tile
+    bool patternMonochrome = false;
+
+    // Font.
+    LOGFONT logFont{};
+    gdi::FontFacePtr face;        // realised on first use
+
+    // Bitmap.
+    gdi::ImagePtr image;
+    bool monochrome = false;
+    DeviceContext* selectedInto = nullptr;
+};
+
+// One level of a DC's attributes; SaveDC pushes a copy.
+struct DcState {
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    HBITMAP bitmap = nullptr;     // memory DCs only
+    COLORREF textColor = 0x000000;
+    COLORREF bkColor = 0xFFFFFF;
+    int bkMode = OPAQUE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int rop2 = R2_COPYPEN;
+    POINT viewportOrg{0, 0};
+    POINT position{0, 0};
+    int stylePosition = 0;        // pixels drawn since the last MoveTo, for styled pens
+};
+
+struct DeviceContext {
+    QImage* surface = nullptr;    // a window's backing image; null for a memory DC
+    HWND hwnd = nullptr;
+    bool memory = false;
+    DcState state;
+    std::vector<DcState> saved;
+};
+
+namespace gdi {
+
+// The pixels a DC draws on, with its clip (the whole surface).
+struct Surface {
+    uint32_t* bits = nullptr;
+    int stride = 0;               // in pixels
+    int width = 0;
+    int height = 0;
+    bool monochrome = false;
+    bool valid() const { return bits != nullptr && width > 0 && height > 0; }
+    uint32_t* row(int y) const { return bits + static_cast<std::ptrdiff_t>(y) * stride; }
+};
+
+// Takes ownership of a new object and gives its handle.
+GdiObject* adoptObject(std::unique_ptr<GdiObject> object);
+// Checked access to the layer's objects; null for a handle that is not (or no longer) one.
+DeviceContext* dcFromHandle(HDC hdc);
+GdiObject* objectFromHandle(HGDIOBJ object);
+// A brush handle, or a system colour given as (HBRUSH)(COLOR_x + 1).
+GdiObject* brushFromHandle(HBRUSH brush);
+
+Surface surfaceOf(DeviceContext* dc);
+QImage* imageOf(DeviceContext* dc);
+
+// A colour as it lands on the DC's surface (black or white on a monochrome one).
+uint32_t devicePixel(const Surface& surface, COLORREF color);
+// The brush colour at a device pixel (pattern brushes tile from the surface origin).
+uint32_t brushPixel(const GdiObject* brush, const DcState& state, const Surface& surface, int x, int y);
+
+// Raster operations on 24-bit colours: binary for pens (R2_*), ternary for blits.
+uint32_t applyRop2(int rop2, uint32_t pen, uint32_t dest);
+uint32_t applyRop3(DWORD rop, uint32_t pattern, uint32_t source, uint32_t dest);
+
+// Text (gdi_text.cpp).
+FontFace& faceOf(GdiObject* font);
+void stockFontLogFont(int index, LOGFONT& font);
+
+// A stock icon drawn by the layer, for LoadIcon with a NULL instance (gdi_bitmap.cpp).
+bool isStockIconName(LPCSTR name);
+
+}  // namespace gdi
