@@ -1,0 +1,268 @@
+// Private-profile files: [section] headers and key=value lines, matched without regard to case.
+//
+// A read takes the first matching key of the first matching sections, in file order. A write
+// changes or adds one line and keeps every other line, comment, line end and the order; it
+// creates the file (and the Windows directory) and the section when missing. The file is replaced
+// through a temporary file and a rename, so a reader never sees half of it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+#include "registry.h"
+
+namespace {
+
+// Far beyond any settings file; a bigger one is read up to here.
+constexpr size_t maximumFileSize = 16 * 1024 * 1024;
+
+struct Line {
+    std::string text;    // without its line end
+    std::string ending;  // "\r\n", "\n" or "" (the last line without one)
+};
+
+std::string resolve(LPCSTR file) {
+    std::string name = file != nullptr ? file : "";
+    if (name.find('/') != std::string::npos) return name;
+    return paths::windowsDirectory() + "/" + name;
+}
+
+std::vector<Line> readLines(const std::string& path) {
+    std::vector<Line> lines;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return lines;
+    std::string text;
+    char buffer[65536];
+    ssize_t count;
+    while (text.size() < maximumFileSize && (count = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, count);
+    close(fd);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        Line line;
+        if (end == std::string::npos) {
+            line.text = text.substr(start);
+            start = text.size();
+        } else {
+            line.text = text.substr(start, end - start);
+            line.ending = "\n";
+            start = end + 1;
+        }
+        if (!line.text.empty() && line.text.back() == '\r') {
+            line.text.pop_back();
+            line.ending = "\r" + line.ending;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trim(const std::string& text) {
+    size_t start = 0, end = text.size();
+    while (start < end && isBlank(text[start])) ++start;
+    while (end > start && isBlank(text[end - 1])) --end;
+    return text.substr(start, end - start);
+}
+
+bool sameName(const std::string& a, const char* b) {
+    size_t length = std::strlen(b);
+    if (a.size() != length) return false;
+    for (size_t i = 0; i < length; ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// "[name]" (blanks allowed around): the section's name.
+bool sectionHeader(const std::string& text, std::string& name) {
+    std::string line = trim(text);
+    if (line.size() < 2 || line[0] != '[') return false;
+    size_t close = line.find(']');
+    if (close == std::string::npos) return false;
+    name = trim(line.substr(1, close - 1));
+    return true;
+}
+
+// "key=value" outside comments: the trimmed key and value.
+bool keyLine(const std::string& text, std::string& key, std::string& value) {
+    std::string line = trim(text);
+    if (line.empty() || line[0] == ';' || line[0] == '[') return false;
+    size_t equals = line.find('=');
+    if (equals == std::string::npos) return false;
+    key = trim(line.substr(0, equals));
+    value = trim(line.substr(equals + 1));
+    return !key.empty();
+}
+
+bool findValue(const std::vector<Line>& lines, const char* section, const char* key, std::string& value) {
+    bool inSection = false;
+    std::string name, foundKey, foundValue;
+    for (const Line& line : lines) {
+        if (sectionHeader(line.text, name)) inSection = sameName(name, section);
+        else if (inSection && keyLine(line.text, foundKey, foundValue) && sameName(foundKey, key)) {
+            value = foundValue;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A list of names, each ending in 0, the list in a further 0; cut to the buffer as the platform does.
+int copyList(const std::vector<std::string>& names, LPSTR buffer, int size) {
+    if (size < 2) {
+        if (size == 1) buffer[0] = '\0';
+        return 0;
+    }
+    size_t limit = static_cast<size_t>(size) - 2, used = 0;
+    for (const std::string& name : names) {
+        if (used + name.size() + 1 > limit + 1) {
+            size_t part = limit - used;
+            std::memcpy(buffer + used, name.data(), part);
+            buffer[used + part] = '\0';
+            buffer[used + part + 1] = '\0';
+            return size - 2;
+        }
+        std::memcpy(buffer + used, name.data(), name.size());
+        used += name.size();
+        buffer[used++] = '\0';
+    }
+    buffer[used] = '\0';
+    return static_cast<int>(used);
+}
+
+bool writeLines(const std::string& path, const std::vector<Line>& lines) {
+    std::string text;
+    for (const Line& line : lines) text += line.text + line.ending;
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (!paths::ensureDirectory(dir)) return false;
+
+    struct stat info {};
+    mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+    std::string temporary = path + ".XXXXXX";
+    int fd = mkstemp(temporary.data());
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, mode) == 0;
+    for (size_t done = 0; ok && done < text.size();) {
+        ssize_t count = write(fd, text.data() + done, text.size() - done);
+        if (count <= 0) ok = false;
+        else done += static_cast<size_t>(count);
+    }
+    ok = close(fd) == 0 && ok;
+    if (ok) ok = rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) unlink(temporary.c_str());
+    return ok;
+}
+
+bool hasLineBreak(const char* text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
+
+}  // namespace
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
+    std::string value;
+    if (section == nullptr || key == nullptr || !findValue(readLines(resolve(file)), section, key, value))
+        return static_cast<UINT>(defaultValue);
+    size_t i = 0;
+    while (i < value.size() && isBlank(value[i])) ++i;
+    bool negative = i < value.size() && value[i] == '-';
+    if (negative) ++i;
+    // Wraps like the platform's integer rather than overflowing.
+    UINT number = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) number = number * 10 + (value[i] - '0');
+    return negative ? 0U - number : number;
+}
+
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size, LPCSTR file) {
+    if (buffer == nullptr || size <= 0) return 0;
+    std::vector<Line> lines = readLines(resolve(file));
+
+    // A NULL section lists the sections, a NULL key the keys of the section.
+    if (section == nullptr || key == nullptr) {
+        std::vector<std::string> names;
+        bool inSection = false;
+        std::string name, foundKey, foundValue;
+        for (const Line& line : lines) {
+            if (sectionHeader(line.text, name)) {
+                inSection = section != nullptr && sameName(name, section);
+                if (section == nullptr) names.push_back(name);
+            } else if (inSection && keyLine(line.text, foundKey, foundValue)) {
+                names.push_back(foundKey);
+            }
+        }
+        return copyList(names, buffer, size);
+    }
+
+    std::string value;
+    if (!findValue(lines, section, key, value)) value = defaultValue != nullptr ? defaultValue : "";
+    size_t length = std::min(value.size(), static_cast<size_t>(size) - 1);
+    std::memcpy(buffer, value.data(), length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
+}
+
+// A NULL value deletes the key, a NULL key the whole section. Names and values with line breaks are
+// refused: they would add lines of their own to the file.
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+    if (section == nullptr) return TRUE;  // the platform's "flush the cache": nothing is cached here
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) return FALSE;
+    const std::string path = resolve(file);
+    std::vector<Line> lines = readLines(path);
+    std::string ending = lines.empty() || lines.front().ending.empty() ? "\n" : lines.front().ending;
+
+    // The first matching section receives the line: where it starts, its last entry and its end.
+    size_t header = std::string::npos, lastEntry = std::string::npos, keyAt = std::string::npos, sectionEnd = lines.size();
+    std::string name, foundKey, foundValue;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (sectionHeader(lines[i].text, name)) {
+            if (header != std::string::npos) {
+                sectionEnd = i;
+                break;
+            }
+            if (sameName(name, section)) header = lastEntry = i;
+        } else if (header != std::string::npos) {
+            // A comment after the last entry may introduce the next section: the new line goes before it.
+            if (keyLine(lines[i].text, foundKey, foundValue)) {
+                lastEntry = i;
+                if (keyAt == std::string::npos && key != nullptr && sameName(foundKey, key)) keyAt = i;
+            }
+        }
+    }
+
+    if (key == nullptr) {
+        if (header == std::string::npos) return TRUE;
+        lines.erase(lines.begin() + static_cast<long>(header), lines.begin() + static_cast<long>(sectionEnd));
+        return writeLines(path, lines) ? TRUE : FALSE;
+    }
+    if (value == nullptr) {
+        if (keyAt == std::string::npos) return TRUE;
+        lines.erase(lines.begin() + static_cast<long>(keyAt));
+        return writeLines(path, lines) ? TRUE : FALSE;
+    }
+
+    if (keyAt != std::string::npos) {
+        keyLine(lines[keyAt].text, foundKey, foundValue);
+        lines[keyAt].text = foundKey + "=" + value;  // the key keeps the spelling it has in the file
+    } else {
+        Line entry{std::string(key) + "=" + value, ending};
+        if (header == std::string::npos) {
+            if (!lines.empty() && lines.back().ending.empty()) lines.back().ending = ending;
+            if (!lines.empty() && !trim(lines.back().text).empty()) lines.push_back(Line{"", ending});
+            lines.push_back(Line{"[" + std::string(section) + "]", ending});
+            lines.push_back(entry);
+        } else {
+            if (lines[lastEntry].ending.empty()) lines[lastEntry].ending = ending;
+            lines.insert(lines.begin() + static_cast<long>(lastEntry) + 1, entry);
+        }
+    }
+    return writeLines(path, lines) ? TRUE : FALSE;
+}
