@@ -7,6 +7,15 @@ short getParam(const unsigned char* record, int offset) {
     return (short)v;
 }
 
+unsigned char getNameChar(const unsigned char* record, int i) {
+    const unsigned char* pair = record + PARAM_OFFSET(i);
+    return (unsigned char)(pair[0] + ((pair[1] & 1) ? 128 : 0));
+}
+
+unsigned char getPresetByte(const unsigned char* record) {
+    return (unsigned char)(record[PRESET_OFFSET] + (record[PRESET_OFFSET + 1] << 7));
+}
+
 int isFramedPatch(const unsigned char* record) {
     static const unsigned char header[5] = {0xF0, 0x18, 0x04, 0x00, 0x01};
     for (int i = 0; i < 5; ++i)

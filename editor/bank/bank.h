@@ -1,0 +1,38 @@
+// Bank files: the index of the open bank and of a scan, the three paths, opening, choosing and saving a patch.
+#pragma once
+
+#include "common/patchrecord.h"
+#include "platform.h"
+
+#define PATH_SIZE 256           // every path buffer: 255 characters and a 0
+#define DISPLAY_ENTRY_SIZE 14   // a space, the 12 name characters, a 0
+#define CANCELLED_INDEX 255     // the chosen index of a cancelled patch selection
+
+// The index of a bank: its last index, a display entry and an 8-bit preset number per record.
+struct PatchIndex {
+    short lastIndex;
+    char names[MAX_PATCHES][DISPLAY_ENTRY_SIZE];
+    unsigned char presetNumbers[MAX_PATCHES];
+};
+extern PatchIndex bankIndex;   // the open bank's, copied from the scan index when a patch is loaded
+extern PatchIndex scanIndex;   // filled by every scan, shown by the patch selection dialog
+
+extern char selectedCbkPath[PATH_SIZE];  // the file last chosen in Select CBK File, or the command line
+extern char openBankPath[PATH_SIZE];     // the bank the working patch came from
+extern char bankDirectory[PATH_SIZE];    // the directory of the selected CBK path; empty until a file is chosen
+
+extern short chosenIndex;          // the patch chosen in the selection dialog, or 255
+extern short rememberedSelection;  // highlighted first when Load Patch opens the dialog
+extern short base;                 // 0 or 1, added wherever a preset number is shown
+
+// Which dialog procedure the scan runs, and whether a load updates the open bank path.
+enum { SELECT_CBK_VARIANT, LOAD_PATCH_VARIANT };
+
+void selectCbkFile(HWND mainWindow);   // command 103
+void loadPatch(HWND mainWindow);       // command 106
+void scanBank(HWND mainWindow, const char* path, int variant);
+int savePatch(HWND mainWindow);        // command 104; 1 when the bank was replaced, else 0
+
+// Dialog 3: SELSOUNDDLG highlights the first patch, SELSOUN2DLG the remembered selection.
+BOOL SELSOUNDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL SELSOUN2DLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,121 @@
+// Save Patch (command 104): the working patch into its bank, through the temporary file KORVAN.TMP.
+#include <cstdlib>
+#include <cstring>
+
+#include "bank/bank.h"
+#include "patch/patch.h"
+#include "shell/messages.h"
+
+#define TEMPORARY_NAME "KORVAN.TMP"
+
+// The directory part of a path: "/" for a file in the root, "." for a bare file name.
+static void directoryOf(const char* path, char* directory) {
+    const char* slash = strrchr(path, '/');
+    if (!slash) {
+        lstrcpy(directory, ".");
+        return;
+    }
+    size_t length = slash == path ? 1 : (size_t)(slash - path);
+    memcpy(directory, path, length);
+    directory[length] = 0;
+}
+
+// KORVAN.TMP in the bank directory; without one, beside the open bank, so that the final rename
+// stays inside one file system. -1 when the name does not fit the path buffer.
+static int buildTemporaryName(char* name) {
+    char directory[PATH_SIZE];
+    if (bankDirectory[0])
+        lstrcpy(directory, bankDirectory);
+    else
+        directoryOf(openBankPath, directory);
+    int root = lstrcmp(directory, "/") == 0;
+    if (lstrlen(directory) + (root ? 0 : 1) + lstrlen(TEMPORARY_NAME) >= PATH_SIZE) return -1;
+    lstrcpy(name, directory);
+    if (!root) lstrcat(name, "/");
+    lstrcat(name, TEMPORARY_NAME);
+    return 0;
+}
+
+static void discardTemporaryFile(HWND mainWindow, const char* name) {
+    if (DeleteFileDos(name) != 0) errorBox(mainWindow, "Unable to delete temporary file!");
+}
+
+// Copies the bank into the temporary file, the working patch in place of every record with its preset
+// number, or after the last record when none has it. The message for the first fault, or 0.
+static const char* copyBank(HFILE bank, HFILE temporary, unsigned char* record) {
+    unsigned char wanted = getPresetByte(workingPatch);
+    int replaced = 0;
+    for (;;) {
+        UINT got = _lread(bank, record, PATCH_SIZE);
+        if (got == 0) break;
+        if (got != PATCH_SIZE) return "CBK file seems corrupted! Unable to save.";
+        const unsigned char* out = record;
+        if (getPresetByte(record) == wanted) {
+            out = workingPatch;
+            replaced = 1;
+        }
+        if (_lwrite(temporary, out, PATCH_SIZE) != PATCH_SIZE) return "Unable to write temporary file!";
+    }
+    if (!replaced && _lwrite(temporary, workingPatch, PATCH_SIZE) != PATCH_SIZE)
+        return "Unable to write temporary file!";
+    return 0;
+}
+
+// The DOS rule: a read-only file cannot be deleted, and it cannot be opened for writing either.
+static int bankIsDeletable() {
+    OFSTRUCT info;
+    return OpenFile(openBankPath, &info, OF_WRITE | OF_EXIST) != HFILE_ERROR;
+}
+
+int savePatch(HWND mainWindow) {
+    if (!patchIsLoaded()) {
+        errorBox(mainWindow, "No data to save!");
+        return 0;
+    }
+    char temporaryName[PATH_SIZE];
+    HFILE temporary = HFILE_ERROR;
+    if (buildTemporaryName(temporaryName) == 0) temporary = _lcreat(temporaryName, 0);
+    if (temporary == HFILE_ERROR) {
+        errorBox(mainWindow, "Unable to create temporary file!");
+        return 0;
+    }
+    HFILE bank = _lopen(openBankPath, OF_READ);
+    if (bank == HFILE_ERROR) {
+        errorBox(mainWindow, "Unable to open file!");
+        _lclose(temporary);
+        discardTemporaryFile(mainWindow, temporaryName);
+        return 0;
+    }
+    unsigned char* record = (unsigned char*)malloc(PATCH_SIZE);
+    if (!record) {
+        errorBox(mainWindow, "Not enough memory!");
+        _lclose(bank);
+        _lclose(temporary);
+        discardTemporaryFile(mainWindow, temporaryName);
+        return 0;
+    }
+
+    const char* failure = copyBank(bank, temporary, record);
+    free(record);
+    // A failed close can be a delayed write error: the temporary file is then not the new bank.
+    if (_lclose(temporary) == HFILE_ERROR && !failure) failure = "Unable to write temporary file!";
+    _lclose(bank);
+    if (failure) {
+        errorBox(mainWindow, failure);
+        discardTemporaryFile(mainWindow, temporaryName);
+        return 0;
+    }
+
+    // The bank is replaced in one step, so no failure leaves it missing; the temporary file then keeps
+    // the new bank.
+    if (!bankIsDeletable()) {
+        errorBox(mainWindow, "Unable to delete file!");
+        return 0;
+    }
+    if (ReplaceFileAtomic(temporaryName, openBankPath) != 0) {
+        errorBox(mainWindow, "Unable to rename KORVAN.TMP!");
+        return 0;
+    }
+    memcpy(referencePatch, workingPatch, PATCH_SIZE);
+    return 1;
+}

@@ -1,0 +1,13 @@
+// GRA2WND, the Auxiliary Envelope graph gadget.
+#include "gadgets/gadgets.h"
+
+LRESULT GRA2WND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        paintGadgetBackground(hwnd);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}

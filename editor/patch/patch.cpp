@@ -1,0 +1,34 @@
+// The working and reference patch: setParam, the change test, the change prompt and restoring the synthesiser.
+#include "patch/patch.h"
+
+#include <cstring>
+
+#include "midi/midiout.h"
+#include "shell/messages.h"
+#include "shell/state.h"
+
+unsigned char* workingPatch;
+unsigned char* referencePatch;
+
+int patchIsLoaded() { return workingPatch && workingPatch[0] != 0; }
+
+void setParam(int offset, short value) {
+    workingPatch[offset] = (unsigned char)(value & 0x7F);
+    workingPatch[offset + 1] = (unsigned char)((value >> 7) & 0x7F);
+    sendPatch();
+}
+
+int patchHasChanged() { return memcmp(workingPatch, referencePatch, PATCH_SIZE) != 0; }
+
+void changePrompt(HWND hwnd) {
+    if (!warnings || !patchIsLoaded()) return;
+    if (!patchHasChanged()) return;
+    // The outcome of the save does not stop the operation that asked.
+    if (questionBox(hwnd, "Patch has changed. Do you want to save the changes?"))
+        SendMessage(hwnd, WM_COMMAND, 104, 0);
+}
+
+void restoreSynthesiser() {
+    memcpy(workingPatch, referencePatch, PATCH_SIZE);
+    sendPatch();
+}

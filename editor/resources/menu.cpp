@@ -1,0 +1,56 @@
+// Menu resource 1, the main window's menu; a 0x08 byte right-aligns the key hint that follows it.
+#include "resources/resources.h"
+
+static const MenuItemDef mainMenuItems[] = {
+    {MF_POPUP, 0, "&File"},
+    {0, CMD_SELECT_CBK_FILE, "Select &CBK File...    \bF2"},
+    {MF_SEPARATOR, 0, nullptr},
+    {0, CMD_LOAD_PATCH, "&Load Patch...\bF3"},
+    {0, CMD_SAVE_PATCH, "&Save Patch...\bCtrl+F2"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_END, CMD_EXIT, "E&xit"},
+
+    {MF_POPUP, 0, "&Parameters"},
+    {0, CMD_NAME, "&Name...\bCtrl+N"},
+    {0, CMD_LINKS_RANGES, "&Links and Ranges...\bF5"},
+    {0, CMD_SAMPLED_SOURCES, "&Sampled Sources...\bF6"},
+    {0, CMD_MODULATION_SOURCES, "&Modulation Sources..\bF7"},
+    {0, CMD_PRIMARY_MODULATIONS, "&Primary Modulations...\bF8"},
+    {0, CMD_SECONDARY_MODULATIONS, "S&econdary Modulations...    \bF9"},
+    {MF_END, CMD_GENERAL_SETTINGS, "&General Settings...\bF10"},
+
+    {MF_POPUP, 0, "T&est"},
+    {0, CMD_KEYBOARD, "&Keyboard"},
+    {0, CMD_VELOCITY, "&Velocity and Aftertouch"},
+    {0, CMD_JOYSTICK, "&Joystick"},
+    {0, CMD_STAFF, "&Staff"},
+    {MF_SEPARATOR, 0, nullptr},
+    {0, CMD_SSGRAPH, "Sa&mpled Sources Graph"},
+    {0, CMD_AEGRAPH, "&Auxiliary Envelope Graph"},
+    {MF_SEPARATOR, 0, nullptr},
+    {0, CMD_SELECT_MIDI_FILE, "S&elect MIDI File (*.mid)"},
+    {MF_END, CMD_PLAY_MIDI_FILE, "&Play MIDI File\bF4"},
+
+    {MF_POPUP, 0, "&Options"},
+    {0, CMD_TESTMOVE, "Test Gadgets &Moveable"},
+    {0, CMD_WARNINGS, "Patch Changed &Warning"},
+    {MF_SEPARATOR, 0, nullptr},
+    {0, CMD_MIDI_CONFIGURATION, "MIDI &Configuration"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_END, CMD_SAVESETTINGS, "&Save Settings on Exit"},
+
+    {MF_POPUP, 0, "&Tools"},
+    {0, CMD_LIST_SELECTED_CBK, "&List Selected CBK    \bCtrl+L"},
+    {0, CMD_RUN_CBK_LISTER, "&Run CBK Lister\bF11"},
+    {MF_SEPARATOR, 0, nullptr},
+    {0, CMD_POST_SELECTED_CBK, "&Post Selected CBK\bCtrl+P"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_END, CMD_RUN_MIXER, "Run &Mixer\bF12"},
+
+    {MF_POPUP, 0, "&Help"},
+    {0, CMD_HELP_CONTENTS, "&Contents\bF1"},
+    {MF_END, CMD_ABOUT, "&About Korvan..."},
+};
+
+const MenuResource mainMenu = {MAKEINTRESOURCE(IDM_MAIN), mainMenuItems,
+                               (int)(sizeof mainMenuItems / sizeof mainMenuItems[0])};

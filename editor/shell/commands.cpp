@@ -1,0 +1,70 @@
+// The main window's command table: every menu item, accelerator and program-sent command by number.
+#include "bank/bank.h"
+#include "resources/resources.h"
+#include "shell/mainwnd.h"
+#include "shell/state.h"
+
+// An option flag toggles with its check mark: a set flag is cleared, a clear one becomes 1.
+static void toggleOption(HWND hwnd, short* option, UINT command) {
+    HMENU menu = GetMenu(hwnd);
+    if (*option) {
+        *option = 0;
+        CheckMenuItem(menu, command, MF_BYCOMMAND | MF_UNCHECKED);
+    } else {
+        *option = 1;
+        CheckMenuItem(menu, command, MF_BYCOMMAND | MF_CHECKED);
+    }
+}
+
+void runCommand(HWND hwnd, UINT command) {
+    switch (command) {
+    case CMD_EXIT:
+        DestroyWindow(hwnd);
+        break;
+    case CMD_TESTMOVE:
+        toggleOption(hwnd, &testmove, CMD_TESTMOVE);
+        break;
+    case CMD_WARNINGS:
+        toggleOption(hwnd, &warnings, CMD_WARNINGS);
+        break;
+    case CMD_SAVESETTINGS:
+        toggleOption(hwnd, &savesettings, CMD_SAVESETTINGS);
+        break;
+    case CMD_SELECT_CBK_FILE:
+        selectCbkFile(hwnd);
+        break;
+    case CMD_SAVE_PATCH:
+        savePatch(hwnd);
+        break;
+    case CMD_LOAD_PATCH:
+        loadPatch(hwnd);
+        break;
+
+    // Tools, help, About and MIDI file playback.
+    case CMD_LIST_SELECTED_CBK:
+    case CMD_POST_SELECTED_CBK:
+    case CMD_RUN_MIXER:
+    case CMD_HELP_CONTENTS:
+    case CMD_ABOUT:
+    case CMD_RUN_CBK_LISTER:
+    case CMD_SELECT_MIDI_FILE:
+    case CMD_PLAY_MIDI_FILE:
+    // MIDI Configuration: both devices chosen again.
+    case CMD_MIDI_CONFIGURATION:
+    // The Patch Name dialog, the panels and the gadgets.
+    case CMD_NAME:
+    case CMD_LINKS_RANGES:
+    case CMD_SAMPLED_SOURCES:
+    case CMD_MODULATION_SOURCES:
+    case CMD_PRIMARY_MODULATIONS:
+    case CMD_SECONDARY_MODULATIONS:
+    case CMD_GENERAL_SETTINGS:
+    case CMD_KEYBOARD:
+    case CMD_VELOCITY:
+    case CMD_JOYSTICK:
+    case CMD_STAFF:
+    case CMD_SSGRAPH:
+    case CMD_AEGRAPH:
+        break;
+    }
+}

@@ -1,0 +1,117 @@
+// MAINWND: the main window's creation, painting, messages and shutdown.
+#include "shell/mainwnd.h"
+
+#include <cstdlib>
+
+#include "gadgets/drawing.h"
+#include "midi/midiout.h"
+#include "patch/patch.h"
+#include "resources/resources.h"
+#include "shell/messages.h"
+#include "shell/state.h"
+
+// The Test menu items of the gadgets are checked in this order at creation.
+static const int gadgetCheckOrder[GADGET_COUNT] = {KEYBOARD_GADGET, VELOCITY_GADGET, JOYSTICK_GADGET,
+                                                   STAFF_GADGET,    SSGRAPH_GADGET,  AEGRAPH_GADGET};
+
+// A creation that cannot go on: the message, then the shutdown; start-up finds no main window.
+static LRESULT failCreation(HWND hwnd, LPCSTR text) {
+    errorBox(hwnd, text);
+    DestroyWindow(hwnd);
+    return 0;
+}
+
+static LRESULT createMainWindow(HWND hwnd) {
+    mainWindow = hwnd;
+    HMENU menu = GetMenu(hwnd);
+    if (savesettings == 1) CheckMenuItem(menu, CMD_SAVESETTINGS, MF_BYCOMMAND | MF_CHECKED);
+    if (warnings == 1) CheckMenuItem(menu, CMD_WARNINGS, MF_BYCOMMAND | MF_CHECKED);
+    if (testmove == 1) CheckMenuItem(menu, CMD_TESTMOVE, MF_BYCOMMAND | MF_CHECKED);
+    EnableMenuItem(menu, CMD_PLAY_MIDI_FILE, MF_BYCOMMAND | MF_GRAYED);
+
+    for (int frame = 0; frame < 3; ++frame)
+        animationCursor[frame] = LoadCursor(instanceHandle, MAKEINTRESOURCE(CURSOR_PLAYING1 + frame));
+
+    workingPatch = (unsigned char*)calloc(PATCH_SIZE, 1);
+    if (!workingPatch) return failCreation(hwnd, "Not enough memory! Can not run.");
+    if (allocateTransmissionBuffer() != 0) return failCreation(hwnd, "Not enough memory! Can not run.");
+    referencePatch = (unsigned char*)malloc(PATCH_SIZE);
+    if (!referencePatch) return failCreation(hwnd, "Not enough memory! Can not run.");
+    workingPatch[0] = 0;
+
+    for (int gadget = 0; gadget < GADGET_COUNT; ++gadget) {
+        const GadgetDef& def = gadgetTable[gadget];
+        gadgetHandle[gadget] = CreateWindow(def.className, NULL, WS_CHILD | WS_CLIPSIBLINGS, gadgetPosition[gadget].x,
+                                            gadgetPosition[gadget].y, def.width, def.height, hwnd, NULL,
+                                            instanceHandle, NULL);
+        if (!gadgetHandle[gadget]) return failCreation(hwnd, "Could not create window! Can not run.");
+        if (gadgetOpenFlag[gadget]) ShowWindow(gadgetHandle[gadget], SW_SHOWNORMAL);
+    }
+    for (int i = 0; i < GADGET_COUNT; ++i) {
+        int gadget = gadgetCheckOrder[i];
+        if (gadgetOpenFlag[gadget]) CheckMenuItem(menu, gadgetTable[gadget].command, MF_BYCOMMAND | MF_CHECKED);
+    }
+
+    // The output prepares the transmission header whenever it opens.
+    openMidiOutput(gadgetHandle[STAFF_GADGET]);
+    return 0;
+}
+
+// Two etched lines across the client area, at its top and at its bottom.
+static void paintMainWindow(HWND hwnd) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    drawEtchedLine(dc, 0, 0, (short)client.right, ETCHED_GROOVE);
+    drawEtchedLine(dc, 0, (short)(client.bottom - 2), (short)client.right, ETCHED_GROOVE);
+    EndPaint(hwnd, &paint);
+}
+
+static void shutDown(HWND hwnd) {
+    changePrompt(hwnd);
+    // The synthesiser keeps the patch as last loaded or saved; unsaved edits are withdrawn from it.
+    if (patchIsLoaded()) restoreSynthesiser();
+    mciSendCommand(MCI_ALL_DEVICE_ID, MCI_CLOSE, 0, 0);
+    WinHelp(hwnd, "korvan.hlp", HELP_QUIT, 0);
+    for (int panel = 0; panel < PANEL_COUNT; ++panel) panelOpenFlag[panel] = panelHandle[panel] != 0;
+    for (int panel = 0; panel < PANEL_COUNT; ++panel) {
+        if (!panelHandle[panel]) continue;
+        DestroyWindow(panelHandle[panel]);
+        panelHandle[panel] = 0;
+    }
+    free(workingPatch);
+    workingPatch = 0;
+    // Waits until the driver has given the buffer back before freeing it.
+    freeTransmissionBuffer();
+    free(referencePatch);
+    referencePatch = 0;
+    closeMidiOutput();
+    Ctl3dUnregister(instanceHandle);
+    PostQuitMessage(0);
+}
+
+LRESULT MAINWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        return createMainWindow(hwnd);
+    case WM_PAINT:
+        paintMainWindow(hwnd);
+        return 0;
+    case WM_COMMAND:
+        runCommand(hwnd, LOWORD(wParam));
+        return 0;
+    case WM_TIMER:
+    case MM_MCINOTIFY:
+        return 0;
+    case WM_LBUTTONDOWN:
+        return 0;
+    case WM_QUERYENDSESSION:
+        changePrompt(hwnd);
+        return TRUE;
+    case WM_DESTROY:
+        shutDown(hwnd);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,42 @@
+// The editor shell's program-wide state: the instance, the main window, the options, the panels and gadgets.
+#pragma once
+
+#include "platform.h"
+
+#define PROGRAM_TITLE "Zantra Korvan"
+#define MAIN_CLASS "ZantraKorvan"
+#define SETTINGS_FILE "korvan.ini"
+
+extern HINSTANCE instanceHandle;
+extern HWND mainWindow;
+
+// Options of the Options menu; any value but 0 counts as on.
+extern short testmove;
+extern short warnings;
+extern short savesettings;
+
+// The stored main window rectangle x1, y1 to x2, y2 (screen coordinates).
+extern RECT windowRect;
+
+// The three frames of the MIDI-file playing animation (cursor resources 4, 5 and 6).
+extern HCURSOR animationCursor[3];
+
+// The panels, in panel order.
+enum { LINKS_PANEL, SS_PANEL, MS_PANEL, MOD1_PANEL, MOD2_PANEL, GENERAL_PANEL, PANEL_COUNT };
+extern const int panelCommand[PANEL_COUNT];   // 109, 110, 112, 113, 114, 115
+extern HWND panelHandle[PANEL_COUNT];         // 0 while the panel is closed
+extern short panelOpenFlag[PANEL_COUNT];      // whether the panel is reopened at start
+extern POINT rememberedPosition[PANEL_COUNT]; // top-left corner of the panel window, screen coordinates
+extern DLGPROC panelProcedure[PANEL_COUNT];   // the panels' procedure instances
+
+// The gadgets, in the order the main window creates them.
+enum { STAFF_GADGET, KEYBOARD_GADGET, SSGRAPH_GADGET, AEGRAPH_GADGET, JOYSTICK_GADGET, VELOCITY_GADGET, GADGET_COUNT };
+struct GadgetDef {
+    const char* className;
+    int width, height;
+    int command;  // its item in the Test menu
+};
+extern const GadgetDef gadgetTable[GADGET_COUNT];
+extern HWND gadgetHandle[GADGET_COUNT];
+extern short gadgetOpenFlag[GADGET_COUNT];
+extern POINT gadgetPosition[GADGET_COUNT];    // top-left corner, client coordinates of the main window
