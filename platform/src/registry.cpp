@@ -218,7 +218,7 @@ private:
     }
 
     // In a forked child: the parent's files stay, its descriptors are closed here (the parent keeps
-    // its own), and its notifier is left alone.
+    // its own), its notifier is left alone and its raise handler is not this process's.
     void abandonInherited() {
         notifier_ = nullptr;
         if (socketFd_ >= 0) close(socketFd_);
@@ -226,6 +226,7 @@ private:
         if (dirFd_ >= 0) close(dirFd_);
         socketFd_ = lockFd_ = dirFd_ = -1;
         published_.clear();
+        handler_ = nullptr;
         owner_ = 0;
     }
 

@@ -1,0 +1,175 @@
+// DOS file calls: descriptors, the read-only rules, rename and replace, and the fault seam.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform.h"
+#include "sys_support.h"
+#include "syscalls.h"
+
+namespace {
+
+class Files : public ::testing::Test {
+protected:
+    void TearDown() override { syscalls::setFaults(""); }
+    sys::ScratchDir scratch;
+};
+
+TEST_F(Files, read_write_seek_and_a_zero_count_write_truncating_at_the_position) {
+    std::string path = scratch.file("bank.cbk");
+    HFILE file = _lcreat(path.c_str(), 0);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(file, "abcdefgh", 8), 8u);
+    EXPECT_EQ(_llseek(file, 3, FILE_BEGIN), 3);
+    EXPECT_EQ(_lwrite(file, "", 0), 0u);
+    EXPECT_EQ(_llseek(file, 0, FILE_END), 3);
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(sys::readFile(path), "abc");
+
+    file = _lopen(path.c_str(), OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    char buffer[16];
+    EXPECT_EQ(_lread(file, buffer, 2), 2u);
+    EXPECT_EQ(_llseek(file, 0, FILE_CURRENT), 2);
+    EXPECT_EQ(_lread(file, buffer, 16), 1u);
+    EXPECT_EQ(_lread(file, buffer, 16), 0u);
+    EXPECT_EQ(_lwrite(file, "x", 1), static_cast<UINT>(-1));  // opened for reading only
+    EXPECT_EQ(_lclose(file), 0);
+
+    // _lcreat truncates an existing file.
+    file = _lcreat(path.c_str(), 0);
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(sys::readFile(path), "");
+}
+
+TEST_F(Files, errors_give_hfile_error_and_minus_one) {
+    EXPECT_EQ(_lopen(scratch.file("missing").c_str(), OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lopen(scratch.path.c_str(), OF_READ), HFILE_ERROR);  // a directory is not a file
+    EXPECT_EQ(_lopen("", OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lcreat(scratch.file("no/such/dir").c_str(), 0), HFILE_ERROR);
+    char buffer[4];
+    EXPECT_EQ(_lread(-1, buffer, 4), static_cast<UINT>(-1));
+    EXPECT_EQ(_lwrite(-1, buffer, 4), static_cast<UINT>(-1));
+    EXPECT_EQ(_llseek(-1, 0, FILE_END), -1);
+    EXPECT_EQ(_lclose(-1), HFILE_ERROR);
+}
+
+// The tests run as root, which the permission bits do not stop: the DOS rule is the layer's own.
+TEST_F(Files, a_file_without_owner_write_permission_cannot_be_deleted_opened_for_writing_or_truncated) {
+    std::string path = scratch.file("readonly.cbk");
+    sys::writeFile(path, "keep");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_EQ(DeleteFileDos(path.c_str()), -1);
+    OFSTRUCT info {};
+    EXPECT_EQ(OpenFile(path.c_str(), &info, OF_DELETE), HFILE_ERROR);
+    EXPECT_EQ(info.nErrCode, 5);
+    EXPECT_EQ(_lopen(path.c_str(), OF_WRITE), HFILE_ERROR);
+    EXPECT_EQ(_lopen(path.c_str(), OF_READWRITE), HFILE_ERROR);
+    EXPECT_EQ(_lcreat(path.c_str(), 0), HFILE_ERROR);
+    EXPECT_EQ(sys::readFile(path), "keep");
+    HFILE file = _lopen(path.c_str(), OF_READ);
+    EXPECT_NE(file, HFILE_ERROR);
+    _lclose(file);
+
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(DeleteFileDos(path.c_str()), 0);
+    EXPECT_FALSE(sys::exists(path));
+    EXPECT_EQ(DeleteFileDos(path.c_str()), -1);
+}
+
+TEST_F(Files, open_file_tests_deletes_and_names_files) {
+    std::string path = scratch.file("a.tmp");
+    OFSTRUCT info {};
+    EXPECT_EQ(OpenFile(path.c_str(), &info, OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(info.nErrCode, 2);
+    HFILE file = OpenFile(path.c_str(), &info, OF_CREATE | OF_READWRITE);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_STREQ(info.szPathName, path.c_str());
+    EXPECT_NE(OpenFile(path.c_str(), &info, OF_EXIST), HFILE_ERROR);
+    EXPECT_NE(OpenFile(path.c_str(), &info, OF_DELETE), HFILE_ERROR);
+    EXPECT_FALSE(sys::exists(path));
+}
+
+TEST_F(Files, rename_fails_when_the_target_exists_and_replace_renames_over_it) {
+    std::string from = scratch.file("KORVAN.TMP"), to = scratch.file("bank.cbk");
+    sys::writeFile(from, "new");
+    sys::writeFile(to, "old");
+    EXPECT_EQ(RenameFileDos(from.c_str(), to.c_str()), -1);
+    EXPECT_EQ(sys::readFile(to), "old");
+    EXPECT_EQ(ReplaceFileAtomic(from.c_str(), to.c_str()), 0);
+    EXPECT_EQ(sys::readFile(to), "new");
+    EXPECT_FALSE(sys::exists(from));
+    EXPECT_EQ(RenameFileDos(to.c_str(), from.c_str()), 0);
+    EXPECT_EQ(sys::readFile(from), "new");
+    EXPECT_EQ(ReplaceFileAtomic(to.c_str(), from.c_str()), -1);  // nothing to move
+}
+
+TEST_F(Files, a_planted_fault_fails_exactly_the_counted_call) {
+    ASSERT_TRUE(syscalls::setFaults("write:2,close:1"));
+    std::string path = scratch.file("out");
+    HFILE file = _lcreat(path.c_str(), 0);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(file, "a", 1), 1u);
+    EXPECT_EQ(_lwrite(file, "b", 1), static_cast<UINT>(-1));
+    EXPECT_EQ(_lwrite(file, "c", 1), 1u);
+    EXPECT_EQ(_lclose(file), HFILE_ERROR);
+    EXPECT_EQ(_lclose(file), HFILE_ERROR);  // the failed close still closed the descriptor
+    EXPECT_EQ(sys::readFile(path), "ac");
+
+    ASSERT_TRUE(syscalls::setFaults("write:2+,open:2=ENOENT"));
+    file = _lopen(path.c_str(), OF_WRITE);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(file, "x", 1), 1u);
+    EXPECT_EQ(_lwrite(file, "y", 1), static_cast<UINT>(-1));
+    EXPECT_EQ(_lwrite(file, "z", 1), static_cast<UINT>(-1));
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(_lopen(path.c_str(), OF_READ), HFILE_ERROR);
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(Files, faults_reach_delete_rename_and_the_sync_of_a_replace) {
+    std::string a = scratch.file("a"), b = scratch.file("b");
+    sys::writeFile(a, "1");
+    sys::writeFile(b, "2");
+    ASSERT_TRUE(syscalls::setFaults("unlink:1,rename:1,fsync:1"));
+    EXPECT_EQ(DeleteFileDos(a.c_str()), -1);
+    EXPECT_EQ(RenameFileDos(a.c_str(), scratch.file("c").c_str()), -1);
+    EXPECT_EQ(ReplaceFileAtomic(a.c_str(), b.c_str()), -1);
+    EXPECT_EQ(sys::readFile(a), "1");
+    EXPECT_EQ(sys::readFile(b), "2");
+    EXPECT_EQ(ReplaceFileAtomic(a.c_str(), b.c_str()), 0);
+    EXPECT_EQ(sys::readFile(b), "1");
+}
+
+TEST_F(Files, a_fault_list_that_does_not_parse_plants_nothing) {
+    for (const char* bad : {"write", "write:0", "writ:1", "write:1=EWHAT", "write:x"}) {
+        EXPECT_FALSE(syscalls::setFaults(bad)) << bad;
+        HFILE file = _lcreat(scratch.file("f").c_str(), 0);
+        EXPECT_EQ(_lwrite(file, "a", 1), 1u);
+        EXPECT_EQ(_lclose(file), 0);
+    }
+}
+
+TEST(Faults, zantra_faults_plants_faults_in_the_program_it_is_given_to) {
+    sys::ScratchDir scratch;
+    std::string out = scratch.file("report");
+    std::vector<std::string> variables = {"SYS_PROBE_OUT=" + out, "SYS_PROBE_MODE=faults",
+                                          "ZANTRA_FAULTS=write:2,close:1"};
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    char name[] = "sys_probe";
+    char* argv[] = {name, nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, SYS_PROBE, nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(sys::readFile(out), "1 -1 1 -1");
+    EXPECT_EQ(sys::readFile(out + ".data"), "xx");
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Private-profile files: matching, integer reading, writes that keep the rest of the file, bad input.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform.h"
+#include "sys_support.h"
+
+namespace {
+
+class Profile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        windir = scratch.file("windows");
+        setenv("ZANTRA_WINDIR", windir.c_str(), 1);
+    }
+    std::string text(const std::string& name = "korvan.ini") { return sys::readFile(windir + "/" + name); }
+    void give(const std::string& contents) {
+        std::filesystem::create_directories(windir);
+        sys::writeFile(windir + "/korvan.ini", contents);
+    }
+    std::string get(const char* section, const char* key, const char* fallback = "none") {
+        char buffer[256];
+        GetPrivateProfileString(section, key, fallback, buffer, sizeof buffer, "korvan.ini");
+        return buffer;
+    }
+    sys::ScratchDir scratch;
+    std::string windir;
+};
+
+TEST_F(Profile, sections_and_keys_match_without_regard_to_case) {
+    give("[Configuration]\r\nMidiOut=7\r\ncbklister = lumet.exe \r\n");
+    EXPECT_EQ(GetPrivateProfileInt("configuration", "midiout", -1, "korvan.ini"), 7u);
+    EXPECT_EQ(GetPrivateProfileInt("CONFIGURATION", "MIDIOUT", -1, "korvan.ini"), 7u);
+    EXPECT_EQ(get("configuration", "CbkLister"), "lumet.exe");
+}
+
+TEST_F(Profile, integers_read_blanks_a_minus_and_digits_up_to_the_first_other_character) {
+    struct Case {
+        const char* value;
+        int expected;
+    } cases[] = {{"12abc", 12}, {"-5", -5}, {"x", 0}, {"  42", 42}, {"\t-0", 0}, {"", 0},
+                 {"+3", 0},     {"- 3", 0}, {"7 8", 7}, {"-2147483648", -2147483647 - 1}};
+    for (const Case& c : cases) {
+        give(std::string("[options]\nvalue=") + c.value + "\n");
+        EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("options", "value", 99, "korvan.ini")), c.expected)
+            << "value \"" << c.value << "\"";
+    }
+}
+
+TEST_F(Profile, a_missing_file_section_or_key_gives_the_default) {
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("window", "x2", 639, "korvan.ini")), 639);
+    EXPECT_EQ(get("configuration", "mixer", "c:\\sb16\\winappl\\sb16wmix.exe"), "c:\\sb16\\winappl\\sb16wmix.exe");
+    give("[window]\nx1=3\n; x2=5\n[other]\nx2=8\n");
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("window", "x2", 639, "korvan.ini")), 639);
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("nosuch", "x1", -1, "korvan.ini")), -1);
+    EXPECT_EQ(get("window", "y1", nullptr), "");
+}
+
+TEST_F(Profile, a_string_is_cut_to_the_buffer_and_always_ends_with_zero) {
+    give("[s]\nk=abcdefgh\n");
+    char buffer[5] = {'x', 'x', 'x', 'x', 'x'};
+    EXPECT_EQ(GetPrivateProfileString("s", "k", "", buffer, sizeof buffer, "korvan.ini"), 4);
+    EXPECT_STREQ(buffer, "abcd");
+    char one[1] = {'x'};
+    EXPECT_EQ(GetPrivateProfileString("s", "k", "", one, 1, "korvan.ini"), 0);
+    EXPECT_EQ(one[0], '\0');
+}
+
+TEST_F(Profile, a_null_key_lists_the_keys_of_the_section) {
+    give("[s]\nA=1\nb=2\n[t]\nc=3\n");
+    char buffer[32];
+    int length = GetPrivateProfileString("s", nullptr, "", buffer, sizeof buffer, "korvan.ini");
+    EXPECT_EQ(length, 4);
+    EXPECT_EQ(std::string(buffer, length + 1), std::string("A\0b\0", 5));
+}
+
+TEST_F(Profile, a_write_into_a_missing_file_creates_it_and_the_windows_directory) {
+    ASSERT_FALSE(sys::exists(windir));
+    EXPECT_TRUE(WritePrivateProfileString("options", "savesettings", "0", "korvan.ini"));
+    EXPECT_EQ(text(), "[options]\nsavesettings=0\n");
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("options", "savesettings", 1, "korvan.ini")), 0);
+}
+
+TEST_F(Profile, a_write_changes_or_adds_one_line_and_keeps_comments_order_and_line_ends) {
+    give("; Korvan settings\r\n[window]\r\nX1=10\r\ny1=20\r\n\r\n; panels\r\n[links]\r\nopen=0\r\n");
+    EXPECT_TRUE(WritePrivateProfileString("WINDOW", "x1", "-4", "korvan.ini"));
+    EXPECT_TRUE(WritePrivateProfileString("window", "max", "1", "korvan.ini"));
+    EXPECT_TRUE(WritePrivateProfileString("links", "x", "110", "korvan.ini"));
+    EXPECT_TRUE(WritePrivateProfileString("general", "open", "1", "korvan.ini"));
+    EXPECT_EQ(text(),
+              "; Korvan settings\r\n[window]\r\nX1=-4\r\ny1=20\r\nmax=1\r\n\r\n; panels\r\n[links]\r\nopen=0\r\n"
+              "x=110\r\n\r\n[general]\r\nopen=1\r\n");
+}
+
+TEST_F(Profile, a_null_value_deletes_the_key_and_a_null_key_the_section) {
+    give("[a]\nk=1\nl=2\n[b]\nm=3\n");
+    EXPECT_TRUE(WritePrivateProfileString("a", "k", nullptr, "korvan.ini"));
+    EXPECT_EQ(text(), "[a]\nl=2\n[b]\nm=3\n");
+    EXPECT_TRUE(WritePrivateProfileString("A", nullptr, nullptr, "korvan.ini"));
+    EXPECT_EQ(text(), "[b]\nm=3\n");
+}
+
+TEST_F(Profile, a_value_with_a_line_break_is_refused_and_cannot_add_lines) {
+    give("[configuration]\nmixer=x\n");
+    EXPECT_FALSE(WritePrivateProfileString("configuration", "mixer", "/tmp/a\n[options]\nsavesettings=0", "korvan.ini"));
+    EXPECT_EQ(text(), "[configuration]\nmixer=x\n");
+}
+
+TEST_F(Profile, a_path_with_a_directory_is_used_as_it_stands) {
+    std::string path = scratch.file("elsewhere.ini");
+    EXPECT_TRUE(WritePrivateProfileString("s", "k", "v", path.c_str()));
+    EXPECT_EQ(sys::readFile(path), "[s]\nk=v\n");
+    EXPECT_FALSE(sys::exists(windir));
+}
+
+TEST_F(Profile, binary_garbage_and_a_line_of_ten_thousand_characters_give_the_defaults) {
+    std::string garbage;
+    for (int i = 0; i < 70000; ++i) {
+        char c = static_cast<char>((i * 7919) % 256);
+        garbage += c == '=' ? '\0' : c;  // no key lines in it, so the expected file below is known
+    }
+    std::string longLine(10000, '[');
+    give(garbage + "\n" + longLine + "\n" + std::string(10000, 'k') + "=" + std::string(10000, '9') + "\n");
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("window", "x1", 5, "korvan.ini")), 5);
+    EXPECT_EQ(get("configuration", "cbklister", "lumet.exe"), "lumet.exe");
+
+    // A long value in a real section is cut to the buffer; the write keeps the garbage as it was.
+    give("[s]\nk=" + std::string(10000, 'v') + "\n" + garbage);
+    EXPECT_EQ(get("s", "k").size(), 255u);
+    EXPECT_TRUE(WritePrivateProfileString("s", "k2", "1", "korvan.ini"));
+    EXPECT_EQ(text(), "[s]\nk=" + std::string(10000, 'v') + "\nk2=1\n" + garbage);
+}
+
+}  // namespace
