@@ -1,0 +1,65 @@
+// The lister's table: the sample name slots and the row of one record.
+#include "lister/listing.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/patchrecord.h"
+#include "common/samplenames.h"
+
+#define LINK1_OFFSET 31  // parameters 12 to 14: the three links
+#define SAMPLE1_OFFSET 53
+#define SAMPLE2_OFFSET 89
+#define LINK_TEXT_SIZE 7  // "-8192" and the zero: the widest value a link can hold
+
+static char sampleNames[SAMPLE_SLOTS][SAMPLE_SLOT_SIZE];
+
+void fillSampleNames() {
+    strcpy(sampleNames[0], "-");
+    for (int slot = 1; slot < SAMPLE_SLOTS; slot++) {
+        strncpy(sampleNames[slot], SampleNameTable[slot - 1], SAMPLE_SLOT_SIZE - 1);
+        sampleNames[slot][SAMPLE_SLOT_SIZE - 1] = 0;
+    }
+}
+
+int getSamplePosition(const unsigned char* record, int offset) {
+    int position = record[offset];
+    if (record[offset + 1] == 11) position += 128;
+    return position;
+}
+
+// A position beyond the table (never written by the editor) is shown with its number, not a name.
+static void formatSample(const unsigned char* record, int offset, char* text) {
+    int position = getSamplePosition(record, offset);
+    if (position < SAMPLE_SLOTS)
+        strcpy(text, sampleNames[position]);
+    else
+        snprintf(text, SAMPLE_SLOT_SIZE, "? (%d)", position);
+}
+
+static void formatLink(const unsigned char* record, int offset, char* text) {
+    int value = getParam(record, offset);
+    if (value == -1)
+        strcpy(text, "-");
+    else
+        snprintf(text, LINK_TEXT_SIZE, "%d", value);
+}
+
+int formatRow(const unsigned char* record, char* line) {
+    char nameText[14];
+    char linkText[3][LINK_TEXT_SIZE];
+    char sampleText[2][SAMPLE_SLOT_SIZE];
+
+    // The editor's display entry form: a space, the 12 characters, cut at the first 0.
+    nameText[0] = ' ';
+    for (int i = 0; i < 12; i++) nameText[1 + i] = (char)getNameChar(record, i);
+    nameText[13] = 0;
+    for (int i = 0; i < 3; i++) formatLink(record, LINK1_OFFSET + 2 * i, linkText[i]);
+    formatSample(record, SAMPLE1_OFFSET, sampleText[0]);
+    formatSample(record, SAMPLE2_OFFSET, sampleText[1]);
+    unsigned presetNumber = record[PRESET_OFFSET] + 128u * record[PRESET_OFFSET + 1];
+
+    int length = snprintf(line, LINE_SIZE, " %-3u %-15s %-5s %-5s %-5s  %-17s %-17s\r\n", presetNumber, nameText,
+                          linkText[0], linkText[1], linkText[2], sampleText[0], sampleText[1]);
+    return length < LINE_SIZE ? length : LINE_SIZE - 1;
+}

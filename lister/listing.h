@@ -1,0 +1,17 @@
+// The lister's table: the sample name slots and one row of the listing, formatted from one record.
+// Free of the platform layer, so that the fuzz target and the tests can call it on any buffer.
+#pragma once
+
+#define LINE_SIZE 320        // one line of the listing: a title with a 255-byte path fits
+#define SAMPLE_SLOTS 256     // slot q names list position q; slot 0 is "-"
+#define SAMPLE_SLOT_SIZE 17  // at most 16 characters and the terminating zero
+
+// Fills the sample name slots: "-" for position 0, then the rows of the sample name table.
+void fillSampleNames();
+
+// The list position of the sample of the source whose block starts at offset (53 or 89): the low
+// byte, plus 128 when the high byte is 11. A low byte with bit 7 set gives a position beyond 255.
+int getSamplePosition(const unsigned char* record, int offset);
+
+// Row text of one 265-byte record into line (LINE_SIZE bytes), ending in CR LF; returns its length.
+int formatRow(const unsigned char* record, char* line);

@@ -1,0 +1,322 @@
+// Lumet end to end: banks made by mkbank, the listing as the text viewer receives it, the coded errors.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs mkbank with the description's lines; the bank lands at path.
+void makeBank(const e2e::Sandbox& box, const std::string& path, const std::vector<std::string>& description) {
+    std::string descriptionPath = path + ".txt";
+    std::string text;
+    for (const auto& line : description) text += line + "\n";
+    e2e::writeFile(descriptionPath, text);
+    std::string command = e2e::binary("mkbank") + " '" + path + "' --desc '" + descriptionPath + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::string padded(const std::string& text, size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+// One row of the listing, built here field by field from what the test put into the bank.
+struct Row {
+    int preset;
+    std::string name;
+    std::string links[3];
+    std::string samples[2];
+};
+std::string rowText(const Row& r) {
+    return " " + padded(std::to_string(r.preset), 3) + " " + padded(" " + r.name, 15) + " " + padded(r.links[0], 5) +
+           " " + padded(r.links[1], 5) + " " + padded(r.links[2], 5) + "  " + padded(r.samples[0], 17) + " " +
+           padded(r.samples[1], 17) + "\r\n";
+}
+
+std::string listingText(const std::string& bankPath, const std::vector<Row>& rows) {
+    std::string text = "List of " + bankPath + " produced by Zantra Lumet 1.01\r\n\r\n";
+    text += " p#       Name       Link1 link2 link3       Sample1           Sample2\r\n";
+    text += "---- --------------- ----- ----- -----  ----------------  ----------------\r\n";
+    for (const auto& r : rows) text += rowText(r);
+    text += "\r\n Total number of patches listed : " + std::to_string(rows.size()) + "\r\n";
+    return text;
+}
+
+// A sandbox with a text viewer that copies the file it is given, after an optional delay.
+struct Lister {
+    e2e::Sandbox box;
+    std::string copy = box.path("viewed.txt");
+    std::string bank = box.path("bank.cbk");
+
+    explicit Lister(double viewerDelaySeconds = 0) {
+        std::string viewer = box.path("viewer.sh");
+        char delay[32];
+        std::snprintf(delay, sizeof delay, "%.2f", viewerDelaySeconds);
+        e2e::writeFile(viewer, "#!/bin/sh\nsleep " + std::string(delay) + "\ncat \"$1\" > '" + copy +
+                                   ".part' && mv '" + copy + ".part' '" + copy + "'\n");
+        chmod(viewer.c_str(), 0755);
+    }
+
+    e2e::Run run(const std::vector<std::string>& args, const std::string& script = "",
+                 std::map<std::string, std::string> env = {}) {
+        e2e::Options options;
+        options.args = args;
+        options.script = script;
+        env["ZANTRA_NOTEPAD"] = box.path("viewer.sh");
+        options.env = env;
+        return e2e::run(box, "lumet", options);
+    }
+
+    // What the viewer saw; waits a little for the copy, as the viewer finishes on its own.
+    std::string viewed() {
+        for (int i = 0; i < 400 && !fs::exists(copy); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return e2e::readFile(copy);
+    }
+
+    // The listing files left in the temporary directory.
+    std::vector<std::string> leftovers() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(box.tmp)) names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+std::string errorBox(const std::string& text) {
+    return "msgbox\tZantra Lumet\t" + text + "\texclamation\tok\tok";
+}
+
+// Every error: the hand beep, then the box; exit code 0 and nothing started.
+void expectError(const e2e::Run& run, const std::string& text) {
+    EXPECT_EQ(run.exitCode, 0);
+    auto beeps = run.linesOf("beep");
+    ASSERT_EQ(beeps.size(), 1u) << text;
+    EXPECT_EQ(beeps[0], "beep\thand");
+    auto boxes = run.linesOf("msgbox");
+    ASSERT_EQ(boxes.size(), 1u) << text;
+    EXPECT_EQ(boxes[0], errorBox(text));
+    EXPECT_TRUE(run.linesOf("exec").empty()) << text;
+}
+
+// mkbank's default record i: preset i, name "Patch iii", no links, source 1 on list position i + 1, source 2 off.
+Row defaultRow(int i) {
+    const char* firstSamples[] = {"Piano", "Piano Pad", "Slack Piano"};
+    char name[16];
+    std::snprintf(name, sizeof name, "Patch %03d", i);
+    return {i, name, {"-", "-", "-"}, {firstSamples[i], "-"}};
+}
+
+}  // namespace
+
+TEST(Lumet, lists_a_full_bank_of_192_patches_byte_for_byte) {
+    Lister lister;
+    // Names of every width and form, links of every kind, samples from both ends of the table.
+    const char* names[] = {"Grand Piano", "A", "Twelve Chars", "Sp ace  "};
+    const char* links[] = {"-1", "0", "300", "191", "-8192", "8191"};
+    struct Sample {
+        int position;
+        const char* name;
+    } samples[] = {{0, "-"}, {1, "Piano"}, {161, "Oct 7 Odd "}, {213, "[213]"}, {218, "Hi Hats"}, {255, "Boomer Sec"},
+                   {127, "Nin Pluck 1"}, {128, "Nin Pluck 2"}, {13, "Percussive Organ"}};
+    std::vector<std::string> description{"count 192"};
+    std::vector<Row> rows;
+    for (int i = 0; i < 192; ++i) {
+        Row r;
+        r.preset = (i * 37) % 200;
+        r.name = names[i % 4];
+        const std::string linkValues[3] = {links[i % 6], links[(i + 1) % 6], links[(i + 3) % 6]};
+        for (int l = 0; l < 3; ++l) r.links[l] = linkValues[l] == "-1" ? "-" : linkValues[l];
+        const Sample& s1 = samples[i % 9];
+        const Sample& s2 = samples[(i * 5 + 2) % 9];
+        r.samples[0] = s1.name;
+        r.samples[1] = s2.name;
+        rows.push_back(r);
+        std::string n = std::to_string(i);
+        description.push_back("name " + n + "=\"" + r.name + "\"");
+        description.push_back("preset " + n + "=" + std::to_string(r.preset));
+        for (int l = 0; l < 3; ++l) description.push_back("link " + n + ":" + std::to_string(l + 1) + "=" + linkValues[l]);
+        description.push_back("sample " + n + ":1=" + std::to_string(s1.position));
+        description.push_back("sample " + n + ":2=" + std::to_string(s2.position));
+    }
+    makeBank(lister.box, lister.bank, description);
+    ASSERT_EQ(fs::file_size(lister.bank), 50880u);
+
+    auto run = lister.run({lister.bank});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.linesOf("msgbox").empty());
+    auto execs = run.linesOf("exec");
+    ASSERT_EQ(execs.size(), 1u);
+    auto exec = e2e::fields(execs[0]);
+    EXPECT_EQ(exec[1].rfind("notepad.exe " + lister.box.tmp + "/cbk", 0), 0u) << exec[1];
+    EXPECT_EQ(exec[2], "33");
+    EXPECT_EQ(lister.viewed(), listingText(lister.bank, rows));
+    // The listing file is gone once the viewer has read it.
+    EXPECT_TRUE(lister.leftovers().empty());
+}
+
+TEST(Lumet, lists_records_as_stored_where_the_editor_would_refuse_or_show_otherwise) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> description;
+        std::vector<Row> rows;
+    };
+    Row wide = defaultRow(1);
+    wide.preset = 1000;
+    Row shortName = defaultRow(0);
+    shortName.name = "Abc";
+    Row highSample = defaultRow(0), noneSample = defaultRow(0), beyond = defaultRow(0);
+    highSample.samples[0] = "Hi Hats";  // high byte 11, low byte 90
+    noneSample.samples[0] = "-";
+    beyond.samples[0] = "? (320)";  // a low byte with bit 7 set: no slot of the table
+    beyond.samples[1] = "? (255)";  // high byte 0, low byte 255
+    Row eightBit = defaultRow(0);
+    eightBit.name = "Caf\xE9";
+    Row oldForm = eightBit;  // a high byte of 1 reads the same
+    std::vector<Case> cases = {
+        {"two records", {"count 2"}, {defaultRow(0), defaultRow(1)}},
+        {"bad second record", {"count 3", "bad 1", "bad 2=device"}, {defaultRow(0), defaultRow(1), defaultRow(2)}},
+        {"preset 1000 widens its row", {"count 2", "preset 1=1000"}, {defaultRow(0), wide}},
+        {"short name", {"name 0=Abc"}, {shortName}},
+        {"sample 11/90", {"byte 0:53=90", "byte 0:54=11"}, {highSample}},
+        {"sample 10/0", {"byte 0:53=0", "byte 0:54=10"}, {noneSample}},
+        {"sample beyond 255", {"byte 0:53=0xC0", "byte 0:54=11", "byte 0:89=0xFF", "byte 0:90=0"}, {beyond}},
+        {"character from 0x80", {"name 0=Caf\\xE9"}, {eightBit}},
+        {"character with high byte 1", {"name 0=Caf\\xE9", "byte 0:14=0x69", "byte 0:15=1"}, {oldForm}},
+    };
+    for (const auto& c : cases) {
+        Lister lister;
+        makeBank(lister.box, lister.bank, c.description);
+        auto run = lister.run({lister.bank});
+        EXPECT_TRUE(run.linesOf("msgbox").empty()) << c.what;
+        EXPECT_EQ(lister.viewed(), listingText(lister.bank, c.rows)) << c.what;
+    }
+}
+
+TEST(Lumet, refuses_banks_it_cannot_list_with_their_codes) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> description;
+        const char* message;
+    };
+    std::vector<Case> cases = {
+        {"50,881 bytes", {"count 192", "tail 1"}, "File too long! (E03)"},
+        {"531 bytes", {"count 2", "tail 1"}, "File size weird! (E04)"},
+        {"a part of a record", {"count 1", "size 264"}, "File size weird! (E04)"},
+        {"empty file", {"count 0"}, "CBK file seems corrupted! (E09)"},
+        {"bad end of the first record", {"count 2", "bad 0"}, "CBK file seems corrupted! (E09)"},
+        {"device 1 in the first record", {"count 2", "bad 0=device"}, "CBK file seems corrupted! (E09)"},
+    };
+    for (const auto& c : cases) {
+        Lister lister;
+        makeBank(lister.box, lister.bank, c.description);
+        auto run = lister.run({lister.bank});
+        expectError(run, c.message);
+        EXPECT_TRUE(lister.leftovers().empty()) << c.what;
+    }
+}
+
+TEST(Lumet, refuses_a_missing_file_and_a_path_longer_than_its_buffer) {
+    Lister lister;
+    expectError(lister.run({lister.box.path("missing.cbk")}), "Unable to open file! (E01)");
+
+    // A bank that exists under a path of 256 bytes is not opened under a shortened one.
+    std::string dir = lister.box.root;
+    while (dir.size() < 200) {
+        dir += "/" + std::string(40, 'd');
+        fs::create_directory(dir);
+    }
+    std::string longPath = dir + "/" + std::string(255 - dir.size() - 1, 'b') + "x";
+    ASSERT_EQ(longPath.size(), 256u);
+    makeBank(lister.box, longPath, {"count 1"});
+    makeBank(lister.box, longPath.substr(0, 255), {"count 1"});
+    expectError(lister.run({longPath}), "Unable to open file! (E01)");
+    // One byte shorter fits.
+    auto run = lister.run({longPath.substr(0, 255)});
+    EXPECT_TRUE(run.linesOf("msgbox").empty());
+    EXPECT_EQ(run.linesOf("exec").size(), 1u);
+}
+
+TEST(Lumet, asks_for_a_bank_when_started_without_one) {
+    Lister lister;
+    makeBank(lister.box, lister.bank, {"count 1"});
+    auto run = lister.run({}, "file " + lister.bank + "\n");
+    auto opens = run.linesOf("open");
+    ASSERT_EQ(opens.size(), 1u);
+    auto open = e2e::fields(opens[0]);
+    EXPECT_EQ(open[1], "Zantra Lumet");
+    EXPECT_EQ(open[3], lister.bank);
+    EXPECT_EQ(lister.viewed(), listingText(lister.bank, {defaultRow(0)}));
+}
+
+TEST(Lumet, a_cancelled_dialog_leaves_no_file_and_starts_nothing) {
+    Lister lister;
+    auto run = lister.run({}, "file cancel\n");
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.linesOf("open").size(), 1u);
+    EXPECT_EQ(e2e::fields(run.linesOf("open")[0]).back(), "cancel");
+    EXPECT_TRUE(run.linesOf("msgbox").empty());
+    EXPECT_TRUE(run.linesOf("beep").empty());
+    EXPECT_TRUE(run.linesOf("exec").empty());
+    EXPECT_TRUE(lister.leftovers().empty());
+}
+
+TEST(Lumet, reports_each_failed_read_or_write_with_its_code_and_keeps_the_listing_file) {
+    // Of the seam's calls, the bank is open 1 and close 1, the listing open 2 and close 2; writes:
+    // title 1, column header 2, rule 3, rows 4 and 5, total 6. The temporary name is made before
+    // the listing is opened, so even a failed open leaves its (empty) file behind.
+    struct Case {
+        const char* faults;
+        const char* message;
+        bool listingLeft;
+    };
+    const Case cases[] = {
+        {"read:1", "Unable to read file! (E07)", false},
+        {"open:2", "Unable to create file! (E10)", true},
+        {"write:1", "Unable to write to file! (E11)", true},
+        {"write:2", "Unable to write to file! (E11)", true},
+        {"write:3", "Unable to write to file! (E12)", true},
+        {"write:4", "Unable to write to file! (E13)", true},
+        {"write:5", "Unable to write to file! (E13)", true},
+        {"write:6", "Unable to write to file! (E14)", true},
+        {"close:2", "Unable to write to file! (E14)", true},
+    };
+    for (const auto& c : cases) {
+        Lister lister;
+        makeBank(lister.box, lister.bank, {"count 2"});
+        auto run = lister.run({lister.bank}, "", {{"ZANTRA_FAULTS", c.faults}});
+        expectError(run, c.message);
+        EXPECT_EQ(lister.leftovers().size(), c.listingLeft ? 1u : 0u) << c.faults;
+    }
+}
+
+TEST(Lumet, reports_a_temporary_directory_where_no_file_can_be_made) {
+    Lister lister;
+    makeBank(lister.box, lister.bank, {"count 1"});
+    expectError(lister.run({lister.bank}, "", {{"TMPDIR", lister.box.path("no-such-dir")}}),
+                "Unable to create file! (E10)");
+}
+
+TEST(Lumet, keeps_the_listing_until_a_slow_viewer_has_read_it_and_a_second_copy_ends_at_once) {
+    Lister lister(1.5);
+    makeBank(lister.box, lister.bank, {"count 2"});
+    e2e::Run first;
+    std::thread running([&] { first = lister.run({lister.bank}); });
+    // While the first copy waits for its viewer, a second one ends without a word.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    auto second = lister.run({lister.bank});
+    running.join();
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.linesOf("exec").empty());
+    EXPECT_TRUE(second.linesOf("msgbox").empty());
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(lister.viewed(), listingText(lister.bank, {defaultRow(0), defaultRow(1)}));
+    EXPECT_TRUE(lister.leftovers().empty());
+}
