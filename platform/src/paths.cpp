@@ -37,6 +37,23 @@ const std::string& executablePath() {
     return path;
 }
 
+// The fallback under /tmp is a name anyone can take first. Only a directory of this user's, closed
+// to others, is used; otherwise this process works in a private one of its own (it then sees no
+// other instance, which is the lesser harm).
+std::string sharedTemporaryRuntime() {
+    const std::string shared = "/tmp/zantra-" + std::to_string(getuid());
+    mkdir(shared.c_str(), 0700);
+    struct stat info {};
+    if (lstat(shared.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+        (info.st_mode & 022) == 0)
+        return shared;
+    static const std::string own = [&] {
+        std::string pattern = shared + "-XXXXXX";
+        return mkdtemp(pattern.data()) != nullptr ? pattern : shared;
+    }();
+    return own;
+}
+
 }  // namespace
 
 namespace paths {
@@ -53,7 +70,8 @@ std::string runtimeDirectory() {
     std::string dir = environment("ZANTRA_RUNTIME");
     if (dir.empty()) {
         std::string runtime = environment("XDG_RUNTIME_DIR");
-        dir = runtime.empty() ? "/tmp/zantra-" + std::to_string(getuid()) : runtime + "/zantra";
+        if (runtime.empty()) return sharedTemporaryRuntime();
+        dir = runtime + "/zantra";
     }
     ensureDirectory(dir);
     return dir;

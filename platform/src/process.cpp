@@ -3,6 +3,7 @@
 // WinExec's first word names the program (a trailing ".exe" dropped), found beside the running
 // binary, then on PATH; the rest of the line after the first space is handed over as one argument,
 // unchanged. "notepad" is the text viewer: $ZANTRA_NOTEPAD split into words, else xdg-open.
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
@@ -105,38 +106,143 @@ std::vector<std::string> childEnvironment() {
     return variables;
 }
 
-// Starts program with argv; a thread of its own waits for it, so no zombie stays behind.
-UINT spawn(const std::string& program, const std::vector<std::string>& arguments) {
+struct Arguments {
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> variables = childEnvironment();
+    std::vector<std::string> variables;
     std::vector<char*> envp;
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
+    explicit Arguments(const std::vector<std::string>& words) : variables(childEnvironment()) {
+        for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        for (std::string& variable : variables) envp.push_back(variable.data());
+        envp.push_back(nullptr);
+    }
+};
 
+UINT resultOf(int error) { return error == 0 ? execStarted : error == ENOENT ? execNotFound : execFailed; }
+
+void reapInBackground(pid_t pid) {
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+// Starts program with argv; a thread of its own waits for it, so no zombie stays behind.
+UINT spawn(const std::string& program, const std::vector<std::string>& words) {
+    Arguments arguments(words);
     // The child starts with no blocked signals and the default handlers, whatever Qt set up here.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none, defaults;
     sigemptyset(&none);
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGCHLD);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
+    for (int signal : {SIGPIPE, SIGCHLD, SIGINT, SIGTERM}) sigaddset(&defaults, signal);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    int error = posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), envp.data());
+    int error = posix_spawn(&pid, program.c_str(), nullptr, &attributes, arguments.argv.data(), arguments.envp.data());
     posix_spawnattr_destroy(&attributes);
-    if (error != 0) return error == ENOENT ? execNotFound : execFailed;
-    std::thread([pid] {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    if (error == 0) reapInBackground(pid);
+    return resultOf(error);
+}
+
+// The text viewer's file. The lister deletes its listing as soon as the viewer has been started,
+// and a viewer may read it only later (xdg-open hands it on to a desktop program), so the viewer
+// is given a name of its own for the same contents, in the runtime directory; a keeper process
+// removes it once the viewer has ended and a minute has passed.
+struct ViewerCopy {
+    std::string dir, file;
+    bool make(const std::string& original) {
+        struct stat info {};
+        if (stat(original.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+        std::string base = paths::runtimeDirectory() + "/viewer";
+        if (!paths::ensureDirectory(base)) return false;
+        std::string pattern = base + "/XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) return false;
+        dir = pattern;
+        size_t slash = original.rfind('/');
+        file = dir + "/" + (slash == std::string::npos ? original : original.substr(slash + 1));
+        if (link(original.c_str(), file.c_str()) == 0 || copy(original, file)) return true;
+        remove();
+        return false;
+    }
+    static bool copy(const std::string& from, const std::string& to) {
+        int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) return false;
+        int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        bool ok = out >= 0;
+        char buffer[65536];
+        ssize_t count;
+        while (ok && (count = read(in, buffer, sizeof buffer)) != 0) ok = count > 0 && write(out, buffer, count) == count;
+        close(in);
+        if (out >= 0) ok = close(out) == 0 && ok;
+        return ok;
+    }
+    void remove() {
+        if (!file.empty()) unlink(file.c_str());
+        if (!dir.empty()) rmdir(dir.c_str());
+    }
+};
+
+// Starts the viewer from a keeper process that waits for it and then removes the viewer's copy.
+// Between fork and exec only async-signal-safe calls are made: the program has other threads.
+UINT spawnViewer(const std::string& program, const std::vector<std::string>& words, ViewerCopy& copy) {
+    Arguments arguments(words);
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return execFailed;
+    const char* path = program.c_str();
+    const char* keptFile = copy.file.c_str();
+    const char* keptDir = copy.dir.c_str();
+    pid_t keeper = fork();
+    if (keeper == 0) {
+        // The keeper outlives the program: it must not hold its locks, sockets or files open.
+        close(report[0]);
+        if (report[1] > 3) close_range(3, report[1] - 1, 0);
+        close_range(report[1] + 1, ~0U, 0);
+        pid_t viewer = fork();
+        if (viewer == 0) {
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            for (int signal : {SIGPIPE, SIGCHLD, SIGINT, SIGTERM}) ::signal(signal, SIG_DFL);
+            execve(path, arguments.argv.data(), arguments.envp.data());
+            int error = errno;
+            (void)!write(report[1], &error, sizeof error);
+            _exit(127);
         }
-    }).detach();
-    return execStarted;
+        if (viewer < 0) {
+            int error = errno;
+            (void)!write(report[1], &error, sizeof error);
+        }
+        close(report[1]);
+        int quiet = open("/dev/null", O_RDWR);
+        for (int fd = 0; fd < 3 && quiet >= 0; ++fd) dup2(quiet, fd);
+        if (quiet > 2) close(quiet);
+        if (viewer > 0) {
+            while (waitpid(viewer, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            timespec grace {60, 0};
+            while (nanosleep(&grace, &grace) != 0 && errno == EINTR) {
+            }
+        }
+        if (*keptFile != '\0') unlink(keptFile);
+        if (*keptDir != '\0') rmdir(keptDir);
+        _exit(0);
+    }
+    close(report[1]);
+    int error = keeper < 0 ? errno : 0;
+    if (keeper > 0) {
+        // Nothing arrives when the viewer's exec succeeded: the pipe closes with it.
+        ssize_t count;
+        while ((count = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+        }
+        if (count != sizeof error) error = 0;
+        reapInBackground(keeper);
+    }
+    close(report[0]);
+    if (error != 0) copy.remove();
+    return resultOf(error);
 }
 
 UINT execute(const std::string& commandLine) {
@@ -147,18 +253,26 @@ UINT execute(const std::string& commandLine) {
     std::string argument = space == std::string::npos ? "" : commandLine.substr(space + 1);
     if (endsWithNoCase(name, ".exe")) name.resize(name.size() - 4);
 
-    std::vector<std::string> words;
-    if (lowercase(name) == "notepad") {
-        const char* viewer = std::getenv("ZANTRA_NOTEPAD");
-        words = splitBlanks(viewer != nullptr ? viewer : "");
-        if (words.empty()) words.push_back("xdg-open");
-    } else {
-        words.push_back(name);
+    if (lowercase(name) != "notepad") {
+        std::string program = findProgram(name);
+        if (program.empty()) return execNotFound;
+        std::vector<std::string> words{name};
+        if (!argument.empty()) words.push_back(argument);
+        return spawn(program, words);
     }
+
+    const char* viewer = std::getenv("ZANTRA_NOTEPAD");
+    std::vector<std::string> words = splitBlanks(viewer != nullptr ? viewer : "");
+    if (words.empty()) words.push_back("xdg-open");
     std::string program = findProgram(words[0]);
     if (program.empty()) return execNotFound;
-    if (!argument.empty()) words.push_back(argument);
-    return spawn(program, words);
+    ViewerCopy copy;
+    if (argument.empty() || !copy.make(argument)) {
+        if (!argument.empty()) words.push_back(argument);
+        return spawn(program, words);
+    }
+    words.push_back(copy.file);
+    return spawnViewer(program, words, copy);
 }
 
 // The help's start page: installed beside the binaries, else in the source tree of this build.

@@ -3,7 +3,8 @@
 // The report goes to $SYS_PROBE_OUT (written whole, then renamed into place): NUL-separated fields
 // "pid=N", "ZANTRA_SCRIPT=..." and the like for the variables below ("NAME" alone when unset), then
 // "argc=N" and the arguments. With SYS_PROBE_MODE=faults it instead creates $SYS_PROBE_OUT.data,
-// writes three bytes one at a time and closes it, reporting each result.
+// writes three bytes one at a time and closes it, reporting each result. With SYS_PROBE_MODE=viewer
+// the report ends with "content=" and the first bytes of the file named by the last argument.
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -29,6 +30,15 @@ int main(int argc, char** argv) {
         }
         report += "argc=" + std::to_string(argc) + '\0';
         for (int i = 1; i < argc; ++i) report += std::string(argv[i]) + '\0';
+        if (mode != nullptr && std::string(mode) == "viewer" && argc > 1) {
+            FILE* shown = fopen(argv[argc - 1], "rb");
+            char text[256] = {0};
+            if (shown != nullptr) {
+                fread(text, 1, sizeof text - 1, shown);
+                fclose(shown);
+            }
+            report += std::string("content=") + text + '\0';
+        }
     }
     std::string part = std::string(out) + ".part";
     FILE* file = fopen(part.c_str(), "wb");

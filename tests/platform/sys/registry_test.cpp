@@ -13,11 +13,13 @@
 namespace {
 
 // One runtime directory for the whole test program: this process's registry side is made once.
+// Its path is longer than a socket address can hold, as a deep home directory's may be.
 const std::string& runtime() {
     static sys::ScratchDir dir;
-    static bool set = (setenv("ZANTRA_RUNTIME", dir.path.c_str(), 1), true);
+    static const std::string path = dir.path + "/" + std::string(110, 'r');
+    static bool set = (setenv("ZANTRA_RUNTIME", path.c_str(), 1), true);
     (void)set;
-    return dir.path;
+    return path;
 }
 
 QCoreApplication& application() {
