@@ -11,4 +11,6 @@ HDC createSurfaceDC(QImage* image, HWND hwnd);
 void deleteSurfaceDC(HDC hdc);
 // The pixels of a bitmap object, for BitBlt and snapshots.
 QImage* bitmapImage(HBITMAP bitmap);
+// The picture of an icon (Format_ARGB32, transparent where alpha is 0), e.g. for a window's icon.
+const QImage* iconImage(HICON icon);
 }  // namespace gdi

@@ -25,11 +25,7 @@ struct ImageDeleter {
 };
 using ImagePtr = std::unique_ptr<QImage, ImageDeleter>;
 
-struct FontFace;  // the realised font: Qt font, metrics and glyph cache (gdi_text.cpp)
-struct FontFaceDeleter {
-    void operator()(FontFace* face) const;
-};
-using FontFacePtr = std::unique_ptr<FontFace, FontFaceDeleter>;
+struct FontFace;  // a realised font: Qt font, metrics and glyph cache, shared by equal LOGFONTs (gdi_text.cpp)
 
 enum class Kind { Pen, Brush, Font, Bitmap };
 
@@ -57,7 +53,8 @@ struct GdiObject {
 
     // Font.
     LOGFONT logFont{};
-    gdi::FontFacePtr face;        // realised on first use
+    gdi::FontFace* face = nullptr;  // realised on first use; owned by the face cache
+    unsigned faceGeneration = 0;    // the cache's generation when face was looked up
 
     // Bitmap.
     gdi::ImagePtr image;
@@ -125,8 +122,5 @@ uint32_t applyRop3(DWORD rop, uint32_t pattern, uint32_t source, uint32_t dest);
 // Text (gdi_text.cpp).
 FontFace& faceOf(GdiObject* font);
 void stockFontLogFont(int index, LOGFONT& font);
-
-// A stock icon drawn by the layer, for LoadIcon with a NULL instance (gdi_bitmap.cpp).
-bool isStockIconName(LPCSTR name);
 
 }  // namespace gdi

@@ -1,21 +1,224 @@
-// GDI text: fonts, their metrics, and text output.
+// GDI text: fonts and their metrics, ExtTextOut, TextOut, DrawText and text extents.
+//
+// A font is realised through Qt and fontconfig ("Arial" is Liberation Sans, metric-compatible) with
+// antialiasing off, and its metrics follow the platform's rules: a negative height is the character
+// (em) height in pixels, a positive one the cell height; ascent, descent and average width come from
+// the font's OS/2 table scaled and rounded, so "Arial" at -11 has tmHeight 12 and tmAveCharWidth 6.
+// Glyphs are rendered once into 1-bit masks and composited here, without kerning, each at the integer
+// advance of the one before. Realised fonts are shared by equal LOGFONTs, so a paint that creates and
+// deletes its font every time pays for the glyphs once.
 #include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
 
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <strings.h>
 
-#include "gdi_objects.h"
+#include "gdi_raster.h"
 
 namespace gdi {
 
-struct FontFace {
-    QFont font;
+struct Glyph {
+    bool ready = false;
+    int advance = 0;
+    int left = 0, top = 0, width = 0, height = 0;  // mask box, relative to the pen position on the baseline
+    std::vector<uint8_t> mask;
 };
 
-void FontFaceDeleter::operator()(FontFace* face) const {
-    std::default_delete<FontFace>()(face);
-}
+struct FontFace {
+    std::optional<QFont> font;  // empty when no QGuiApplication exists: metrics only, no glyphs
+    int pixelSize = 11;
+    int ascent = 10, descent = 2, internalLeading = 1, externalLeading = 0;
+    int aveCharWidth = 6, maxCharWidth = 12, weight = FW_NORMAL;
+    int underlinePosition = 1, lineWidth = 1, strikeOutPosition = 3;
+    bool underline = false, strikeOut = false;
+    std::array<Glyph, 256> glyphs;
+
+    int height() const { return ascent + descent; }
+};
 
 namespace {
+
+// Liberation Sans's vertical metrics and average width per em, for fonts realised without Qt.
+constexpr double fallbackAscent = 1854.0 / 2048, fallbackDescent = 434.0 / 2048, fallbackAverage = 1208.0 / 2048;
+
+struct FaceCache {
+    std::map<std::string, std::unique_ptr<FontFace>> faces;
+    unsigned generation = 1;
+    bool cleanupRegistered = false;
+};
+
+FaceCache& cache() {
+    static FaceCache faces;
+    return faces;
+}
+
+// Qt's font objects must go before the application does; the next use realises the fonts again.
+void dropFacesWithApplication() {
+    cache().faces.clear();
+    ++cache().generation;
+    cache().cleanupRegistered = false;
+}
+
+std::string resolvedFamily(const char* faceName) {
+    static const std::pair<const char*, const char*> aliases[] = {
+        {"", "Arial"}, {"MS Sans Serif", "Arial"}, {"MS Shell Dlg", "Arial"}, {"Helv", "Arial"},
+        {"Helvetica", "Arial"}, {"System", "Arial"}, {"Courier", "Courier New"}, {"Tms Rmn", "Times New Roman"},
+    };
+    for (const auto& [name, family] : aliases)
+        if (strcasecmp(faceName, name) == 0) return family;
+    return faceName;
+}
+
+int16_t tableWord(const QByteArray& table, int offset) {
+    if (table.size() < offset + 2) return 0;
+    return static_cast<int16_t>((static_cast<uint8_t>(table[offset]) << 8) | static_cast<uint8_t>(table[offset + 1]));
+}
+
+int scaled(int units, int pixelSize, double unitsPerEm) {
+    return static_cast<int>(std::lround(units * pixelSize / unitsPerEm));
+}
+
+// The 8-bit text is Windows-1252: Latin-1 but for the printable characters in 0x80 to 0x9F.
+QChar characterOf(unsigned char code) {
+    static const char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    if (code >= 0x80 && code < 0xA0) return QChar(high[code - 0x80]);
+    return QChar(static_cast<char16_t>(code));
+}
+
+std::unique_ptr<FontFace> realise(const LOGFONT& logFont) {
+    auto face = std::make_unique<FontFace>();
+    face->weight = logFont.lfWeight > 0 ? logFont.lfWeight : FW_NORMAL;
+    face->underline = logFont.lfUnderline != 0;
+    face->strikeOut = logFont.lfStrikeOut != 0;
+    int requested = logFont.lfHeight != 0 ? logFont.lfHeight : -11;
+
+    if (!QGuiApplication::instance()) {
+        face->pixelSize = requested < 0 ? -requested
+                                        : std::max(1, static_cast<int>(std::lround(requested / (fallbackAscent + fallbackDescent))));
+        face->ascent = static_cast<int>(std::lround(face->pixelSize * fallbackAscent));
+        face->descent = static_cast<int>(std::lround(face->pixelSize * fallbackDescent));
+        face->aveCharWidth = static_cast<int>(std::lround(face->pixelSize * fallbackAverage));
+        face->maxCharWidth = face->pixelSize;
+        face->internalLeading = face->height() - face->pixelSize;
+        return face;
+    }
+    if (!cache().cleanupRegistered) {
+        qAddPostRoutine(dropFacesWithApplication);
+        cache().cleanupRegistered = true;
+    }
+
+    QFont font(QString::fromLatin1(resolvedFamily(logFont.lfFaceName).c_str()));
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setKerning(false);
+    font.setWeight(QFont::Weight(std::clamp(face->weight, 1, 1000)));
+    font.setItalic(logFont.lfItalic != 0);
+    font.setPixelSize(64);
+    QRawFont raw = QRawFont::fromFont(font);
+    QByteArray os2 = raw.isValid() ? raw.fontTable("OS/2") : QByteArray();
+    QByteArray hhea = raw.isValid() ? raw.fontTable("hhea") : QByteArray();
+    double unitsPerEm = raw.isValid() ? raw.unitsPerEm() : 2048;
+    bool tables = os2.size() >= 78 && hhea.size() >= 10 && unitsPerEm > 0;
+    int winAscent = tables ? static_cast<uint16_t>(tableWord(os2, 74)) : 0;
+    int winDescent = tables ? static_cast<uint16_t>(tableWord(os2, 76)) : 0;
+    tables = tables && winAscent + winDescent > 0;
+
+    if (requested < 0)
+        face->pixelSize = -requested;
+    else if (tables)
+        face->pixelSize = std::max(1, static_cast<int>(std::lround(requested * unitsPerEm / (winAscent + winDescent))));
+    else
+        face->pixelSize = std::max(1, static_cast<int>(std::lround(requested / (fallbackAscent + fallbackDescent))));
+    font.setPixelSize(face->pixelSize);
+    QFontMetrics metrics(font);
+    if (tables) {
+        face->ascent = scaled(winAscent, face->pixelSize, unitsPerEm);
+        face->descent = scaled(winDescent, face->pixelSize, unitsPerEm);
+        face->aveCharWidth = scaled(tableWord(os2, 2), face->pixelSize, unitsPerEm);
+        int lineGap = tableWord(hhea, 8), hheaAscent = tableWord(hhea, 4), hheaDescent = tableWord(hhea, 6);
+        int external = lineGap - ((winAscent + winDescent) - (hheaAscent - hheaDescent));
+        face->externalLeading = std::max(0, scaled(external, face->pixelSize, unitsPerEm));
+    } else {
+        face->ascent = metrics.ascent();
+        face->descent = metrics.descent();
+        face->aveCharWidth = metrics.averageCharWidth();
+        face->externalLeading = std::max(0, metrics.leading());
+    }
+    if (logFont.lfWidth > 0 && face->aveCharWidth > 0) {
+        font.setStretch(std::clamp(100 * logFont.lfWidth / face->aveCharWidth, 1, 4000));
+        face->aveCharWidth = logFont.lfWidth;
+        metrics = QFontMetrics(font);
+    }
+    face->internalLeading = face->height() - face->pixelSize;
+    face->maxCharWidth = metrics.maxWidth();
+    face->underlinePosition = std::max(1, metrics.underlinePos());
+    face->lineWidth = std::max(1, metrics.lineWidth());
+    face->strikeOutPosition = metrics.strikeOutPos();
+    face->font = font;
+    return face;
+}
+
+std::string cacheKey(const LOGFONT& font) {
+    std::string key = std::to_string(font.lfHeight) + '/' + std::to_string(font.lfWidth) + '/' +
+                      std::to_string(font.lfWeight) + '/' + std::to_string(font.lfItalic) +
+                      std::to_string(font.lfUnderline) + std::to_string(font.lfStrikeOut) + '/';
+    for (const char* c = font.lfFaceName; *c; ++c) key += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return key;
+}
+
+const Glyph& glyphOf(FontFace& face, unsigned char code) {
+    Glyph& glyph = face.glyphs[code];
+    if (glyph.ready) return glyph;
+    glyph.ready = true;
+    if (!face.font) {
+        glyph.advance = face.aveCharWidth;
+        return glyph;
+    }
+    QChar character = characterOf(code);
+    QFontMetrics metrics(*face.font);
+    glyph.advance = metrics.horizontalAdvance(character);
+    int pad = face.pixelSize + 2;
+    int width = std::max(glyph.advance, 1) + 2 * pad, height = face.height() + 2 * pad;
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(*face.font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(pad, pad + face.ascent), QString(character));
+    }
+    int minX = width, minY = height, maxX = -1, maxY = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            if (qAlpha(row[x]) >= 128) minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    if (maxX < 0) return glyph;
+    glyph.left = minX - pad;
+    glyph.top = minY - pad - face.ascent;
+    glyph.width = maxX - minX + 1;
+    glyph.height = maxY - minY + 1;
+    glyph.mask.resize(static_cast<size_t>(glyph.width) * glyph.height);
+    for (int y = 0; y < glyph.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(minY + y));
+        for (int x = 0; x < glyph.width; ++x) glyph.mask[static_cast<size_t>(y) * glyph.width + x] = qAlpha(row[minX + x]) >= 128;
+    }
+    return glyph;
+}
 
 void fillLogFont(LOGFONT& font, int height, int weight, LPCSTR faceName) {
     font = LOGFONT{};
@@ -25,7 +228,91 @@ void fillLogFont(LOGFONT& font, int height, int weight, LPCSTR faceName) {
     std::strncpy(font.lfFaceName, faceName, sizeof font.lfFaceName - 1);
 }
 
+// A device-space clip rectangle [left, right) x [top, bottom).
+struct Clip {
+    int left, top, right, bottom;
+    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+Clip intersect(const Clip& a, const Clip& b) {
+    return Clip{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+void fillClipped(Raster& raster, Clip area, const Clip& clip, uint32_t pixel) {
+    area = intersect(area, clip);
+    for (int y = area.top; y < area.bottom; ++y)
+        if (area.left < area.right) std::fill(raster.surface.row(y) + area.left, raster.surface.row(y) + area.right, pixel);
+}
+
+int advanceOf(FontFace& face, const char* text, int count, const int* dx, int i) {
+    return dx ? dx[i] : glyphOf(face, static_cast<unsigned char>(text[i])).advance;
+}
+
+int textWidth(FontFace& face, const char* text, int count, const int* dx = nullptr) {
+    int width = 0;
+    for (int i = 0; i < count; ++i) width += advanceOf(face, text, count, dx, i);
+    return width;
+}
+
+// Draws one run of text whose cell's top-left corner is at device (x, top). `underlined` marks one
+// character index to underline (a DrawText prefix), or -1.
+void drawRun(Raster& raster, FontFace& face, int x, int top, const char* text, int count, const int* dx,
+             const Clip& clip, bool opaqueCell, int underlined = -1) {
+    const DcState& state = raster.dc->state;
+    int width = textWidth(face, text, count, dx);
+    if (opaqueCell) fillClipped(raster, Clip{x, top, x + width, top + face.height()}, clip, devicePixel(raster.surface, state.bkColor));
+    uint32_t ink = devicePixel(raster.surface, state.textColor);
+    int baseline = top + face.ascent;
+    int penX = x;
+    for (int i = 0; i < count; ++i) {
+        const Glyph& glyph = glyphOf(face, static_cast<unsigned char>(text[i]));
+        int originX = penX + glyph.left, originY = baseline + glyph.top;
+        for (int row = 0; row < glyph.height; ++row) {
+            int y = originY + row;
+            if (y < clip.top || y >= clip.bottom) continue;
+            uint32_t* line = raster.surface.row(y);
+            const uint8_t* bits = &glyph.mask[static_cast<size_t>(row) * glyph.width];
+            for (int column = 0; column < glyph.width; ++column) {
+                int px = originX + column;
+                if (bits[column] && px >= clip.left && px < clip.right) line[px] = ink;
+            }
+        }
+        int advance = advanceOf(face, text, count, dx, i);
+        if (i == underlined || face.underline) {
+            int y = baseline + face.underlinePosition;
+            fillClipped(raster, Clip{penX, y, penX + advance, y + face.lineWidth}, clip, ink);
+        }
+        if (face.strikeOut) {
+            int y = baseline - face.strikeOutPosition;
+            fillClipped(raster, Clip{penX, y, penX + advance, y + face.lineWidth}, clip, ink);
+        }
+        penX += advance;
+    }
+}
+
+Clip surfaceClip(const Raster& raster) {
+    return Clip{0, 0, raster.surface.width, raster.surface.height};
+}
+
+Clip deviceClip(const Raster& raster, const RECT& rect) {
+    return Clip{raster.deviceX(rect.left), raster.deviceY(rect.top), raster.deviceX(rect.right), raster.deviceY(rect.bottom)};
+}
+
+FontFace* selectedFace(DeviceContext* dc) {
+    return dc && dc->state.font ? &faceOf(dc->state.font) : nullptr;
+}
+
 }  // namespace
+
+FontFace& faceOf(GdiObject* font) {
+    FaceCache& faces = cache();
+    if (font->face && font->faceGeneration == faces.generation) return *font->face;
+    std::unique_ptr<FontFace>& entry = faces.faces[cacheKey(font->logFont)];
+    if (!entry || (!entry->font && QGuiApplication::instance())) entry = realise(font->logFont);
+    font->face = entry.get();
+    font->faceGeneration = faces.generation;
+    return *entry;
+}
 
 // SYSTEM_FONT is "Arial" bold in a 16-pixel cell; ANSI_VAR_FONT is the dialog font, "Arial" 8 points.
 void stockFontLogFont(int index, LOGFONT& font) {
@@ -66,4 +353,173 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
     font.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
     if (faceName) std::strncpy(font.lfFaceName, faceName, sizeof font.lfFaceName - 1);
     return CreateFontIndirect(&font);
+}
+
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics) {
+    FontFace* face = selectedFace(dcFromHandle(hdc));
+    if (!face || !metrics) return FALSE;
+    metrics->tmHeight = face->height();
+    metrics->tmAscent = face->ascent;
+    metrics->tmDescent = face->descent;
+    metrics->tmInternalLeading = face->internalLeading;
+    metrics->tmExternalLeading = face->externalLeading;
+    metrics->tmAveCharWidth = face->aveCharWidth;
+    metrics->tmMaxCharWidth = face->maxCharWidth;
+    metrics->tmWeight = face->weight;
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size) {
+    FontFace* face = selectedFace(dcFromHandle(hdc));
+    if (!face || !size || (count > 0 && !text) || count < 0) return FALSE;
+    size->cx = textWidth(*face, text, count);
+    size->cy = face->height();
+    return TRUE;
+}
+
+DWORD GetTextExtent(HDC hdc, LPCSTR text, int count) {
+    SIZE size{0, 0};
+    if (!GetTextExtentPoint(hdc, text, count, &size)) return 0;
+    return static_cast<DWORD>(MAKELONG(size.cx, size.cy));
+}
+
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, const int* dx) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    FontFace* face = selectedFace(dc);
+    if (!face || (count > 0 && !text)) return FALSE;
+    Raster raster(dc);
+    if (!raster.surface.valid()) return TRUE;
+    Clip clip = surfaceClip(raster);
+    if (rect && (options & ETO_OPAQUE))
+        fillClipped(raster, deviceClip(raster, *rect), clip, devicePixel(raster.surface, dc->state.bkColor));
+    if (rect && (options & ETO_CLIPPED)) clip = intersect(clip, deviceClip(raster, *rect));
+    int length = static_cast<int>(count);
+    int width = textWidth(*face, text, length, dx);
+    int left = raster.deviceX(x), top = raster.deviceY(y);
+    UINT align = dc->state.textAlign;
+    if ((align & TA_CENTER) == TA_CENTER)
+        left -= width / 2;
+    else if (align & TA_RIGHT)
+        left -= width;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        top -= face->ascent;
+    else if (align & TA_BOTTOM)
+        top -= face->height();
+    drawRun(raster, *face, left, top, text, length, dx, clip, dc->state.bkMode == OPAQUE);
+    return TRUE;
+}
+
+BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
+    if (count < 0) return FALSE;
+    return ExtTextOut(hdc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
+}
+
+namespace {
+
+struct TextLine {
+    std::string text;
+    int underlined = -1;
+};
+
+// Splits DrawText's text into lines: '&' prefixes (unless DT_NOPREFIX), line breaks (unless
+// DT_SINGLELINE), tabs (DT_EXPANDTABS) and word wrapping to the rectangle (DT_WORDBREAK).
+std::vector<TextLine> layoutLines(FontFace& face, const char* text, int count, UINT format, int width) {
+    std::vector<TextLine> lines(1);
+    for (int i = 0; i < count; ++i) {
+        char c = text[i];
+        if (!(format & DT_SINGLELINE) && (c == '\r' || c == '\n')) {
+            if (c == '\r' && i + 1 < count && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+            continue;
+        }
+        if (!(format & DT_NOPREFIX) && c == '&' && i + 1 < count) {
+            ++i;
+            if (text[i] != '&') lines.back().underlined = static_cast<int>(lines.back().text.size());
+            lines.back().text += text[i];
+            continue;
+        }
+        if ((format & DT_EXPANDTABS) && c == '\t') {
+            int tab = std::max(1, 8 * face.aveCharWidth);
+            int at = textWidth(face, lines.back().text.data(), static_cast<int>(lines.back().text.size()));
+            int space = std::max(1, glyphOf(face, ' ').advance);
+            for (int room = tab - at % tab; room > 0; room -= space) lines.back().text += ' ';
+            continue;
+        }
+        lines.back().text += c;
+    }
+    if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) return lines;
+    std::vector<TextLine> wrapped;
+    for (const TextLine& line : lines) {
+        std::string rest = line.text;
+        int underlined = line.underlined;
+        while (true) {
+            int fit = static_cast<int>(rest.size());
+            if (textWidth(face, rest.data(), fit) > width) {
+                // Break after the last space that lets the line fit; a word too long for a line stays whole.
+                int breakAt = -1;
+                for (int i = 0; i < static_cast<int>(rest.size()); ++i)
+                    if (rest[i] == ' ' && textWidth(face, rest.data(), i) <= width) breakAt = i;
+                if (breakAt < 0)
+                    for (int i = 0; i < static_cast<int>(rest.size()); ++i)
+                        if (rest[i] == ' ') {
+                            breakAt = i;
+                            break;
+                        }
+                if (breakAt >= 0) fit = breakAt;
+            }
+            TextLine piece{rest.substr(0, fit), underlined < fit ? underlined : -1};
+            wrapped.push_back(piece);
+            size_t next = static_cast<size_t>(fit);
+            while (next < rest.size() && rest[next] == ' ') ++next;
+            if (next >= rest.size()) break;
+            underlined = underlined >= static_cast<int>(next) ? underlined - static_cast<int>(next) : -1;
+            rest = rest.substr(next);
+        }
+    }
+    return wrapped;
+}
+
+}  // namespace
+
+int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    FontFace* face = selectedFace(dc);
+    if (!face || !rect || !text) return 0;
+    if (count < 0) count = static_cast<int>(std::strlen(text));
+    int boxWidth = rect->right - rect->left;
+    std::vector<TextLine> lines = layoutLines(*face, text, count, format, boxWidth);
+    int lineHeight = face->height();
+    int total = lineHeight * static_cast<int>(lines.size());
+    if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (const TextLine& line : lines)
+            widest = std::max(widest, textWidth(*face, line.text.data(), static_cast<int>(line.text.size())));
+        rect->right = rect->left + widest;
+        rect->bottom = rect->top + total;
+        return total;
+    }
+    Raster raster(dc);
+    if (!raster.surface.valid()) return total;
+    int top = rect->top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            top = rect->bottom - lineHeight;
+    }
+    Clip clip = surfaceClip(raster);
+    if (!(format & DT_NOCLIP)) clip = intersect(clip, deviceClip(raster, *rect));
+    for (const TextLine& line : lines) {
+        int length = static_cast<int>(line.text.size());
+        int width = textWidth(*face, line.text.data(), length);
+        int left = rect->left;
+        if (format & DT_CENTER)
+            left = rect->left + (boxWidth - width) / 2;
+        else if (format & DT_RIGHT)
+            left = rect->right - width;
+        drawRun(raster, *face, raster.deviceX(left), raster.deviceY(top), line.text.data(), length, nullptr, clip,
+                dc->state.bkMode == OPAQUE, line.underlined);
+        top += lineHeight;
+    }
+    return total;
 }
