@@ -3,10 +3,8 @@
 
 #include "common/patchrecord.h"
 #include "lister/listing.h"
-#include "lister/viewerwait.h"
 
 #define PATH_SIZE 256
-#define VIEWER_WAIT_MS 10000  // how long the listing file waits for the viewer to read it
 
 // Clean-up state: what the error exit has to undo.
 #define NOTHING_OPEN 0
@@ -83,13 +81,12 @@ static int writeLine(const char* text, int length) {
     return _lwrite(listingFile, text, length) == (UINT)length ? 0 : -1;
 }
 
-// Starts the viewer on the listing file and deletes the file once the viewer has read it.
+// Starts the viewer on the listing file and deletes the file. The layer hands the viewer a name of
+// its own for the listing, kept until the viewer has ended, so a viewer that reads late still finds it.
 static void showListing() {
     OFSTRUCT info;
-    int watch = watchListingFile(bankPath);
     wsprintf(line, "notepad.exe %s", bankPath);
-    UINT started = WinExec(line, SW_SHOWNORMAL);
-    waitForReader(watch, started > 32 ? VIEWER_WAIT_MS : 0);
+    WinExec(line, SW_SHOWNORMAL);
     OpenFile(bankPath, &info, OF_DELETE);
 }
 

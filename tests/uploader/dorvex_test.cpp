@@ -1,0 +1,209 @@
+// Dorvex end to end: banks made by mkbank sent through virtual devices, the captures, the coded errors.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void makeBank(const std::string& path, const std::vector<std::string>& description) {
+    std::string descriptionPath = path + ".txt";
+    std::string text;
+    for (const auto& line : description) text += line + "\n";
+    e2e::writeFile(descriptionPath, text);
+    std::string command = e2e::binary("mkbank") + " '" + path + "' --desc '" + descriptionPath + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// A sandbox with one virtual output of product identifier 77, configured in korvan.ini.
+struct Uploader {
+    e2e::Sandbox box;
+    std::string bank = box.path("bank.cbk");
+    std::string capture = box.path("capture.bin");
+    std::string devices = "out 0 77 \"Wave Blaster\" capture=" + capture + "\n";
+
+    Uploader() { configure("[configuration]\nmidiout=77\n"); }
+    void configure(const std::string& ini) { e2e::writeFile(box.windir + "/korvan.ini", ini); }
+
+    e2e::Run run(const std::vector<std::string>& args, const std::string& script = "",
+                 const std::map<std::string, std::string>& env = {}) {
+        e2e::Options options;
+        options.args = args;
+        options.script = script;
+        options.midiDevices = devices;
+        options.env = env;
+        return e2e::run(box, "dorvex", options);
+    }
+    std::string sent() const { return fs::exists(capture) ? e2e::readFile(capture) : ""; }
+};
+
+// A running editor for the length of its script: a ZantraKorvan window holding device 0.
+struct RunningEditor {
+    Uploader& uploader;
+    std::thread thread;
+    explicit RunningEditor(Uploader& u) : uploader(u) {
+        std::string ready = u.box.path("editor-ready");
+        thread = std::thread([&u, ready] {
+            e2e::Options options;
+            options.args = {ready};
+            options.script = "wait 4000\n";
+            options.midiDevices = u.devices;
+            e2e::run(u.box, "fakekorvan", options);
+        });
+        for (int i = 0; i < 1000 && !fs::exists(ready); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~RunningEditor() { thread.join(); }
+};
+
+void expectError(const e2e::Run& run, const std::string& text) {
+    EXPECT_EQ(run.exitCode, 0) << text;
+    auto beeps = run.linesOf("beep");
+    ASSERT_EQ(beeps.size(), 1u) << text;
+    EXPECT_EQ(beeps[0], "beep\thand");
+    auto boxes = run.linesOf("msgbox");
+    ASSERT_EQ(boxes.size(), 1u) << text;
+    EXPECT_EQ(boxes[0], "msgbox\tZantra Dorvex\t" + text + "\texclamation\tok\tok");
+}
+
+}  // namespace
+
+TEST(Dorvex, sends_a_full_bank_byte_for_byte) {
+    Uploader uploader;
+    makeBank(uploader.bank, {"count 192", "demo", "b263 *=0x5A", "param 7:45=-1"});
+    auto run = uploader.run({uploader.bank});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.linesOf("msgbox").empty());
+    EXPECT_TRUE(run.linesOf("open").empty());
+    std::string file = e2e::readFile(uploader.bank);
+    ASSERT_EQ(file.size(), 50880u);
+    EXPECT_TRUE(uploader.sent() == file);
+}
+
+TEST(Dorvex, sends_damaged_later_records_unchanged) {
+    Uploader uploader;
+    makeBank(uploader.bank, {"count 5", "bad 1", "bad 2=device", "bad 3=start", "byte 4:100=0xC3"});
+    auto run = uploader.run({uploader.bank});
+    EXPECT_TRUE(run.linesOf("msgbox").empty());
+    EXPECT_TRUE(uploader.sent() == e2e::readFile(uploader.bank));
+}
+
+TEST(Dorvex, refuses_with_its_codes_and_sends_nothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> description;
+        std::string ini;      // empty: the default configuration
+        std::string devices;  // empty: the default device
+        const char* message;
+    };
+    const std::string device = "out 0 77 \"Wave Blaster\"";
+    std::vector<Case> cases = {
+        {"50,881 bytes", {"count 192", "tail 1"}, "", "", "File too long! (E03)"},
+        {"531 bytes", {"count 2", "tail 1"}, "", "", "File size weird! (E14)"},
+        {"empty file", {"count 0"}, "", "", "CBK file seems corrupted! (E15)"},
+        {"bad first record", {"count 2", "bad 0"}, "", "", "CBK file seems corrupted! (E15)"},
+        {"device 1 in the first record", {"count 2", "bad 0=device"}, "", "", "CBK file seems corrupted! (E15)"},
+        {"no output device", {"count 1"}, "", "in 0 5 \"Keys\"\n", "MIDI output device not found! (E08)"},
+        {"no midiout key", {"count 1"}, "[configuration]\nmidiin=77\n", "", "Please use Korvan to configure MIDI output device! (E09)"},
+        {"no settings file", {"count 1"}, "-", "", "Please use Korvan to configure MIDI output device! (E09)"},
+        {"midiout -1", {"count 1"}, "[configuration]\nmidiout=-1\n", "", "Please use Korvan to configure MIDI output device! (E09)"},
+        {"capabilities fail", {"count 1"}, "", device + " nocaps\n", "Not enough memory! (E10)"},
+        {"later capabilities fail", {"count 1"}, "", device + "\nout 0 78 \"Other\" nocaps\n", "Not enough memory! (E10)"},
+        {"open fails", {"count 1"}, "", device + " noopen\n", "Unable to open MIDI output device! (E11)"},
+        {"unknown identifier", {"count 1"}, "[configuration]\nmidiout=78\n", "", "Unable to open MIDI output device! (E12)"},
+        {"prepare fails", {"count 1"}, "", device + " noprepare\n", "Not enough memory! (E13)"},
+        {"long message refused", {"count 1"}, "", device + " nolong\n", "Unable to post! (E18)"},
+    };
+    for (const auto& c : cases) {
+        Uploader uploader;
+        makeBank(uploader.bank, c.description);
+        if (c.ini == "-")
+            fs::remove(uploader.box.windir + "/korvan.ini");
+        else if (!c.ini.empty())
+            uploader.configure(c.ini);
+        if (!c.devices.empty()) uploader.devices = c.devices;
+        auto run = uploader.run({uploader.bank});
+        expectError(run, c.message);
+        EXPECT_EQ(uploader.sent(), "") << c.what;
+    }
+}
+
+TEST(Dorvex, refuses_files_it_cannot_open_or_read) {
+    Uploader uploader;
+    expectError(uploader.run({uploader.box.path("missing.cbk")}), "Unable to open file! (E01)");
+    expectError(uploader.run({std::string(300, 'x')}), "Unable to open file! (E01)");
+    makeBank(uploader.bank, {"count 2"});
+    expectError(uploader.run({uploader.bank}, "", {{"ZANTRA_FAULTS", "read:1"}}), "Unable to read file! (E05)");
+    EXPECT_EQ(uploader.sent(), "");
+}
+
+TEST(Dorvex, uses_the_last_device_that_reports_the_configured_identifier) {
+    Uploader uploader;
+    std::string first = uploader.box.path("first.bin"), other = uploader.box.path("other.bin");
+    uploader.devices = "out 0 77 \"Port A\" capture=" + first + "\nout 0 12 \"Other\" capture=" + other +
+                       "\nout 0 77 \"Port B\" capture=" + uploader.capture + "\n";
+    makeBank(uploader.bank, {"count 3"});
+    auto run = uploader.run({uploader.bank});
+    EXPECT_TRUE(run.linesOf("msgbox").empty());
+    EXPECT_TRUE(uploader.sent() == e2e::readFile(uploader.bank));
+    EXPECT_FALSE(fs::exists(first) && fs::file_size(first) > 0);
+    EXPECT_FALSE(fs::exists(other) && fs::file_size(other) > 0);
+}
+
+TEST(Dorvex, beside_a_running_editor_refuses_without_a_path_and_reports_the_held_device) {
+    Uploader uploader;
+    makeBank(uploader.bank, {"count 1"});
+    RunningEditor editor(uploader);
+    auto noPath = uploader.run({}, "file " + uploader.bank + "\n");
+    expectError(noPath, "Run Dorvex using 'Post Selected CBK' function within Korvan! (E17)");
+    EXPECT_TRUE(noPath.linesOf("open").empty());
+    auto held = uploader.run({uploader.bank});
+    expectError(held, "Run Dorvex using 'Post Selected CBK' function within Korvan! (E16)");
+    EXPECT_EQ(uploader.sent(), "");
+}
+
+TEST(Dorvex, asks_for_a_bank_when_started_without_one) {
+    Uploader uploader;
+    makeBank(uploader.bank, {"count 2"});
+    auto cancelled = uploader.run({}, "file cancel\n");
+    ASSERT_EQ(cancelled.linesOf("open").size(), 1u);
+    auto open = e2e::fields(cancelled.linesOf("open")[0]);
+    EXPECT_EQ(open[1], "Zantra Dorvex");
+    EXPECT_EQ(open.back(), "cancel");
+    EXPECT_TRUE(cancelled.linesOf("msgbox").empty());
+    EXPECT_EQ(uploader.sent(), "");
+
+    auto chosen = uploader.run({}, "file " + uploader.bank + "\n");
+    EXPECT_TRUE(chosen.linesOf("msgbox").empty());
+    EXPECT_TRUE(uploader.sent() == e2e::readFile(uploader.bank));
+}
+
+TEST(Dorvex, ends_only_after_the_wire_time_and_a_second_copy_ends_at_once) {
+    Uploader uploader;
+    uploader.devices = "out 0 77 \"Wave Blaster\" capture=" + uploader.capture + " rate=31250\n";
+    makeBank(uploader.bank, {"count 20"});
+    // 5,300 bytes of 10 bits at 31,250 baud.
+    const double wireSeconds = 5300 * 10 / 31250.0;
+    e2e::Run first;
+    double elapsed = 0;
+    std::thread sending([&] {
+        auto start = std::chrono::steady_clock::now();
+        first = uploader.run({uploader.bank});
+        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    auto second = uploader.run({uploader.bank});
+    sending.join();
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.linesOf("msgbox").empty());
+    EXPECT_TRUE(first.linesOf("msgbox").empty());
+    EXPECT_GE(elapsed, wireSeconds);
+    EXPECT_TRUE(uploader.sent() == e2e::readFile(uploader.bank));
+}
