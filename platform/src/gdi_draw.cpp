@@ -55,8 +55,12 @@ struct Coverage {
     int left = 0, top = 0, width = 0, height = 0;
     std::vector<uint8_t> bits;
 
-    Coverage(int left, int top, int right, int bottom)
-        : left(left), top(top), width(std::max(0, right - left)), height(std::max(0, bottom - top)),
+    // The box is cut to the surface (and a pen's width around it): stamps outside it do not show.
+    Coverage(const Surface& surface, int margin, long left, long top, long right, long bottom)
+        : left(static_cast<int>(std::max(left, -static_cast<long>(margin)))),
+          top(static_cast<int>(std::max(top, -static_cast<long>(margin)))),
+          width(std::max(0, static_cast<int>(std::min(right, static_cast<long>(surface.width + margin))) - this->left)),
+          height(std::max(0, static_cast<int>(std::min(bottom, static_cast<long>(surface.height + margin))) - this->top)),
           bits(static_cast<size_t>(width) * height) {}
 
     void stamp(int cx, int cy, int size) {
@@ -114,7 +118,23 @@ struct PenPainter {
                 position += std::abs(x1 - x0);
                 return;
             }
-            bresenham(x0, y0, x1, y1, [&](int x, int y) { plotStyled(x, y, position++); });
+            const Surface& surface = raster.surface;
+            auto onSurface = [&](int x, int y) {
+                return static_cast<unsigned>(x) < static_cast<unsigned>(surface.width) &&
+                       static_cast<unsigned>(y) < static_cast<unsigned>(surface.height);
+            };
+            if (rop == R2_COPYPEN && pen->penStyle == PS_SOLID) {
+                bresenham(x0, y0, x1, y1, [&](int x, int y) {
+                    if (onSurface(x, y)) surface.row(y)[x] = penPixel;
+                });
+                position += std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+            } else if (rop == R2_COPYPEN && pen->penStyle == PS_DOT && !opaqueGaps) {
+                bresenham(x0, y0, x1, y1, [&](int x, int y) {
+                    if (position++ % 2 == 0 && onSurface(x, y)) surface.row(y)[x] = penPixel;
+                });
+            } else {
+                bresenham(x0, y0, x1, y1, [&](int x, int y) { plotStyled(x, y, position++); });
+            }
             return;
         }
         // A wide line covers one contiguous run per row: the union of the squares touching that row.
@@ -160,7 +180,7 @@ void closedOutline(PenPainter& painter, const std::vector<POINT>& points) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
-    Coverage coverage(minX - size, minY - size, maxX + size + 1, maxY + size + 1);
+    Coverage coverage(painter.raster.surface, size, minX - size, minY - size, maxX + size + 1, maxY + size + 1);
     for (int i = 0; i < count; ++i) {
         const POINT& a = points[i];
         const POINT& b = points[(i + 1) % count];
@@ -353,16 +373,18 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     int x0 = 0, x1 = 0;
     if (!pen || pen->hollow) {
         if (!filled) return TRUE;
-        for (int y = top; y < bottom - 1; ++y)
+        for (int y = std::max(top, 0); y < std::min(bottom - 1, raster.surface.height); ++y)
             if (ellipseRow(left, top, right - 1, bottom - 1, y, x0, x1)) raster.fillSpan(y, x0, x1 + 1, brush, true);
         return TRUE;
     }
     PenPainter painter(raster, pen);
     int size = pen->penWidth;
-    Coverage coverage(painter.wide() ? left - size : 0, painter.wide() ? top - size : 0,
+    Coverage coverage(raster.surface, size, painter.wide() ? left - size : 0, painter.wide() ? top - size : 0,
                       painter.wide() ? right + size : 0, painter.wide() ? bottom + size : 0);
-    // A pixel of the inside is on the outline when a 4-neighbour lies outside.
-    for (int y = top; y < bottom; ++y) {
+    // A pixel of the inside is on the outline when a 4-neighbour lies outside. Rows farther off the
+    // surface than the pen reaches are skipped.
+    int firstRow = std::max(top, -size), lastRow = std::min(bottom, raster.surface.height + size);
+    for (int y = firstRow; y < lastRow; ++y) {
         if (!ellipseRow(left, top, right, bottom, y, x0, x1)) continue;
         int innerFrom = x0 + 1, innerTo = x1 - 1, ax = 0, bx = 0;
         if (ellipseRow(left, top, right, bottom, y - 1, ax, bx)) {

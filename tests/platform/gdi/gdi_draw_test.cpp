@@ -267,3 +267,22 @@ TEST(Viewport, origin_moves_every_drawing_call) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Clipping, shapes_and_lines_far_larger_than_the_surface_draw_only_what_falls_on_it) {
+    Canvas canvas(10, 10);
+    Selected pen(canvas.dc, CreatePen(PS_SOLID, 3, RGB(0, 0, 0)));
+    SelectObject(canvas.dc, GetStockObject(LTGRAY_BRUSH));
+    Ellipse(canvas.dc, -20000, -20000, 20000, 20000);
+    EXPECT_EQ(canvas.count(RGB(192, 192, 192)), 100);  // the middle of a huge disc
+    Rectangle(canvas.dc, -5, 5, 30000, 30000);
+    EXPECT_EQ(canvas.at(5, 5), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.at(5, 7), RGB(192, 192, 192));
+    MoveTo(canvas.dc, -30000, 2);
+    LineTo(canvas.dc, 30000, 2);
+    EXPECT_EQ(canvas.at(0, 1), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.at(9, 3), RGB(0, 0, 0));
+}
+
+}  // namespace
