@@ -8,10 +8,14 @@
 
 namespace automation {
 
-// A script is running ($ZANTRA_SCRIPT set): the program is headless and shows no real dialog.
+// A script is running ($ZANTRA_SCRIPT set, even to an empty file): the program is headless and shows
+// no real dialog.
 bool active();
+// Reads the script and registers the steps of the other services; main calls it before WinMain.
+void start();
 
-// One transcript line: the fields joined by tabs.
+// One transcript line: the fields joined by tabs. Tabs, line ends and other control bytes inside a
+// field are written as \t, \n, \r and \xHH, so that every event stays one line.
 void transcribe(const std::vector<std::string>& fields);
 // A "script" line: what went wrong with a script line.
 void scriptProblem(const std::string& line, const std::string& what);
@@ -25,9 +29,10 @@ bool takeDialogAnswer(const std::string& caption, std::vector<std::string>& step
 // Steps: a verb and its words. A service of the layer adds the verbs it implements.
 using StepHandler = bool (*)(HWND defaultWindow, const std::vector<std::string>& words, std::string& error);
 void registerStep(const char* verb, StepHandler handler);
-// Splits a step into words; a double-quoted word keeps its blanks.
+// Splits a step into words; a double-quoted word keeps its blanks and loses its quotes.
 std::vector<std::string> splitWords(const std::string& line);
-// WINDOW of a step: "main", a window class name, or a top-level window's caption in double quotes.
+// WINDOW of a step: "main", a window class name, or a top-level window's caption (in double quotes in
+// the script; splitWords has taken them off). A class name is tried before a caption.
 HWND resolveWindow(const std::string& name);
 // Runs one step; defaultWindow stands for a left-out WINDOW (the dialog, in dialog answers).
 bool runStep(HWND defaultWindow, const std::string& line, std::string& error);
@@ -38,5 +43,16 @@ void leaveModal();
 
 // The message loop calls this when the queue is empty; true when an action ran or time must pass.
 bool runIdle();
+
+// A pop-up menu (TrackPopupMenu) under a script: takes the next line when it is "menu N" for one of
+// ids; a grayed item is refused. False (and a "script" line) when nothing is chosen.
+bool takePopupMenuChoice(const std::vector<UINT>& ids, const std::vector<UINT>& grayedIds, UINT& chosen);
+
+// Input as a person gives it, at client (x, y) of hwnd: routed through the hit test, capture and
+// accelerators like the real input. button 0 is the left, 1 the right button.
+enum class MouseAction { press, release, move, doubleClick };
+bool injectMouse(HWND hwnd, int x, int y, int button, MouseAction action, bool ctrl, bool shift);
+// A key pressed and released, with its modifiers around it; character is what it types (0: none).
+void injectKey(int virtualKey, int character, bool ctrl, bool shift, bool alt);
 
 }  // namespace automation

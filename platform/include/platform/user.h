@@ -63,6 +63,12 @@
 #define WM_CAPTURECHANGED 0x0215
 #define WM_USER 0x0400
 
+// WM_ACTIVATE states and the WM_MOUSEACTIVATE answer.
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
+#define MA_ACTIVATE 1
+
 // Mouse key state in wParam.
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
@@ -152,6 +158,8 @@
 #define PM_REMOVE 0x0001
 
 // Virtual keys.
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
 #define VK_BACK 0x08
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
@@ -373,6 +381,7 @@ BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR name);  // NULL instance: stock cursors
+BOOL DestroyCursor(HCURSOR cursor);
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR name);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 int ShowCursor(BOOL show);
@@ -408,6 +417,7 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);  // returns the previous
 BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, UINT newId, LPCSTR text);
 BOOL AppendMenu(HMENU menu, UINT flags, UINT newId, LPCSTR text);
 HMENU CreatePopupMenu();
+HMENU CreateMenu();
 BOOL DestroyMenu(HMENU menu);
 BOOL DrawMenuBar(HWND hwnd);
 // Shows the menu at screen (x, y) and posts the chosen WM_COMMAND to owner.

@@ -1,0 +1,485 @@
+// Menus: the model behind HMENU (from resources or built by calls), its Qt menu bar and pop-ups,
+// check marks and graying, and TrackPopupMenu.
+//
+// A 0x08 byte in an item text right-aligns what follows (the key hint); Qt shows the text after a tab
+// that way, so the byte becomes a tab for Qt and stays in the model.
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <unordered_set>
+
+#include "automation.h"
+#include "resource_lookup.h"
+#include "window_internal.h"
+
+struct Menu {
+    struct Item {
+        UINT flags = 0;  // MF_POPUP, MF_SEPARATOR, MF_CHECKED, MF_GRAYED, MF_DISABLED
+        UINT id = 0;
+        std::string text;
+        HMENU popup = nullptr;
+    };
+    std::vector<Item> items;
+    bool alive = true;
+    bool isPopup = true;
+    HMENU parentMenu = nullptr;
+    HWND window = nullptr;      // the window whose menu bar shows it (the root menu)
+    HWND popupOwner = nullptr;  // the owner of a TrackPopupMenu in progress
+    std::unique_ptr<QMenu> qtMenu;
+    std::vector<QAction*> actions;  // parallel to items, owned by qtMenu
+};
+
+namespace {
+
+std::vector<std::unique_ptr<Menu>> menus;
+std::unordered_set<const Menu*> liveMenus;
+std::map<HWND, HMENU> systemMenus;
+constexpr UINT stateFlags = MF_CHECKED | MF_GRAYED | MF_DISABLED;
+
+Menu* menuFromHandle(HMENU menu) { return menu && liveMenus.count(menu) && menu->alive ? menu : nullptr; }
+
+HMENU newMenu(bool popup) {
+    auto made = std::make_unique<Menu>();
+    made->isPopup = popup;
+    HMENU handle = made.get();
+    liveMenus.insert(handle);
+    menus.push_back(std::move(made));
+    return handle;
+}
+
+QString qtText(const std::string& text) {
+    std::string shown = text;
+    std::replace(shown.begin(), shown.end(), '\b', '\t');
+    QString utf8 = QString::fromUtf8(shown.c_str());
+    return utf8.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(shown.c_str()) : utf8;
+}
+
+HWND commandTarget(Menu* m) {
+    while (m && m->parentMenu && menuFromHandle(m->parentMenu)) {
+        if (m->popupOwner) return m->popupOwner;
+        m = m->parentMenu;
+    }
+    if (!m) return nullptr;
+    return m->popupOwner ? m->popupOwner : m->window;
+}
+
+// Finds an item by command (searching pop-ups too) or by position.
+bool locate(HMENU menu, UINT item, UINT flags, Menu*& owner, size_t& index) {
+    Menu* m = menuFromHandle(menu);
+    if (!m) return false;
+    if (flags & MF_BYPOSITION) {
+        if (item >= m->items.size()) return false;
+        owner = m;
+        index = item;
+        return true;
+    }
+    for (size_t i = 0; i < m->items.size(); ++i) {
+        const Menu::Item& it = m->items[i];
+        if (!(it.flags & (MF_POPUP | MF_SEPARATOR)) && it.id == item) {
+            owner = m;
+            index = i;
+            return true;
+        }
+        if ((it.flags & MF_POPUP) && locate(it.popup, item, MF_BYCOMMAND, owner, index)) return true;
+    }
+    return false;
+}
+
+void styleAction(QAction* action, const Menu::Item& item) {
+    bool checked = (item.flags & MF_CHECKED) != 0;
+    action->setCheckable(checked || action->isCheckable());
+    action->setChecked(checked);
+    action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+}
+
+QMenu* buildQtMenu(HMENU menu);
+
+void fillActions(Menu* m, QWidget* target) {
+    m->actions.clear();
+    for (const Menu::Item& item : m->items) {
+        QAction* action = nullptr;
+        if (item.flags & MF_SEPARATOR) {
+            action = new QAction(target);
+            action->setSeparator(true);
+            target->addAction(action);
+        } else if (item.flags & MF_POPUP) {
+            QMenu* sub = buildQtMenu(item.popup);
+            if (sub) {
+                sub->setTitle(qtText(item.text));
+                action = sub->menuAction();
+                action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+                target->addAction(action);
+            }
+        } else {
+            action = new QAction(qtText(item.text), target);
+            styleAction(action, item);
+            UINT id = item.id;
+            HMENU owner = m;
+            QObject::connect(action, &QAction::triggered, [owner, id] {
+                if (Menu* menuNow = menuFromHandle(owner))
+                    if (HWND hwnd = commandTarget(menuNow)) PostMessage(hwnd, WM_COMMAND, id, 0);
+            });
+            target->addAction(action);
+        }
+        m->actions.push_back(action);
+    }
+}
+
+QMenu* buildQtMenu(HMENU menu) {
+    Menu* m = menuFromHandle(menu);
+    if (!m) return nullptr;
+    if (!m->qtMenu) {
+        m->qtMenu = std::make_unique<QMenu>();
+        QObject::connect(m->qtMenu.get(), &QMenu::aboutToShow, [menu] {
+            Menu* shown = menuFromHandle(menu);
+            if (!shown) return;
+            HWND hwnd = commandTarget(shown);
+            if (hwnd) SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+        });
+    }
+    for (QAction* action : m->qtMenu->actions()) {
+        m->qtMenu->removeAction(action);
+        if (action->parent() == m->qtMenu.get()) delete action;
+    }
+    fillActions(m, m->qtMenu.get());
+    return m->qtMenu.get();
+}
+
+Menu* rootOf(Menu* m) {
+    while (m && menuFromHandle(m->parentMenu)) m = m->parentMenu;
+    return m;
+}
+
+// A state change shows at once; a change of the items rebuilds the Qt side.
+void refresh(Menu* m, size_t index, bool structural) {
+    if (!structural && index < m->actions.size() && m->actions[index]) {
+        const Menu::Item& item = m->items[index];
+        if (item.flags & MF_POPUP) m->actions[index]->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+        else if (!(item.flags & MF_SEPARATOR)) styleAction(m->actions[index], item);
+        return;
+    }
+    if (m->qtMenu) buildQtMenu(m);
+    Menu* root = rootOf(m);
+    if (root && root->window && (root == m || structural))
+        if (Window* w = wm::fromHandle(root->window)) wm::attachMenu(w);
+}
+
+void parseResource(const MenuItemDef* defs, int count, int& index, HMENU into) {
+    while (index < count) {
+        const MenuItemDef& def = defs[index++];
+        Menu::Item item;
+        item.flags = def.flags & ~(MF_END | MF_BYPOSITION);
+        item.id = def.id;
+        item.text = def.text ? def.text : "";
+        if (def.flags & MF_POPUP) {
+            item.popup = newMenu(true);
+            item.popup->parentMenu = into;
+            parseResource(defs, count, index, item.popup);
+        }
+        into->items.push_back(item);
+        if (def.flags & MF_END) return;
+    }
+}
+
+void collectItems(HMENU menu, std::vector<wm::MenuItemState>& out) {
+    Menu* m = menuFromHandle(menu);
+    if (!m) return;
+    for (const Menu::Item& item : m->items) {
+        if (item.flags & MF_SEPARATOR) continue;
+        if (item.flags & MF_POPUP) {
+            collectItems(item.popup, out);
+            continue;
+        }
+        out.push_back({item.id, item.text, (item.flags & MF_CHECKED) != 0,
+                       (item.flags & (MF_GRAYED | MF_DISABLED)) != 0});
+    }
+}
+
+// The top-level pop-up (and its position) that holds command id.
+bool popupHolding(HMENU menu, UINT id, HMENU& popup, int& position) {
+    Menu* m = menuFromHandle(menu);
+    if (!m) return false;
+    for (size_t i = 0; i < m->items.size(); ++i) {
+        const Menu::Item& item = m->items[i];
+        if (!(item.flags & MF_POPUP)) continue;
+        Menu* owner = nullptr;
+        size_t index = 0;
+        if (locate(item.popup, id, MF_BYCOMMAND, owner, index)) {
+            popup = item.popup;
+            position = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool insertItem(HMENU menu, UINT flags, UINT newId, LPCSTR text) {
+    Menu* m = menuFromHandle(menu);
+    if (!m) return false;
+    Menu::Item item;
+    item.flags = flags & ~(MF_BYPOSITION | MF_END);
+    if (flags & MF_POPUP) {
+        item.popup = reinterpret_cast<HMENU>(static_cast<uintptr_t>(newId));
+        if (Menu* sub = menuFromHandle(item.popup)) sub->parentMenu = menu;
+    } else {
+        item.id = newId;
+    }
+    if (!(flags & MF_SEPARATOR) && text) item.text = text;
+    m->items.push_back(item);
+    refresh(m, m->items.size(), true);
+    return true;
+}
+
+}  // namespace
+
+namespace wm {
+
+void attachMenu(Window* w) {
+    if (!w->frame) return;
+    QSize before = clientSize(w);
+    Menu* m = menuFromHandle(w->menu);
+    if (!m) {
+        w->menu = nullptr;
+        delete w->menuBar;
+        w->menuBar = nullptr;
+    } else {
+        m->window = w;
+        if (!w->menuBar) w->menuBar = new QMenuBar(w->frame.get());
+        w->menuBar->clear();
+        m->actions.clear();
+        fillActions(m, w->menuBar);
+        w->menuBar->show();
+    }
+    applyGeometry(w);
+    ensureImage(w);
+    QSize after = clientSize(w);
+    if (after != before) {
+        invalidate(w, QRect(QPoint(0, 0), after), true);
+        SendMessage(w, WM_SIZE, 0, MAKELPARAM(after.width(), after.height()));
+    }
+}
+
+void destroyWindowMenu(Window* w) {
+    HWND hwnd = w;
+    if (Menu* m = menuFromHandle(w->menu)) {
+        m->window = nullptr;
+        w->menu = nullptr;
+        DestroyMenu(m);
+    }
+    auto it = systemMenus.find(hwnd);
+    if (it != systemMenus.end()) {
+        DestroyMenu(it->second);
+        systemMenus.erase(it);
+    }
+}
+
+HMENU systemMenuOf(HWND hwnd) { return GetSystemMenu(hwnd, FALSE); }
+
+void initMenuFor(HWND hwnd, UINT id) {
+    HMENU menu = GetMenu(hwnd);
+    if (!menuFromHandle(menu)) return;
+    SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    HMENU popup = nullptr;
+    int position = 0;
+    if (popupHolding(menu, id, popup, position))
+        SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(position, 0));
+}
+
+bool findMenuItem(HMENU menu, UINT id, UINT& flags, std::string& text) {
+    Menu* owner = nullptr;
+    size_t index = 0;
+    if (!locate(menu, id, MF_BYCOMMAND, owner, index)) return false;
+    flags = owner->items[index].flags;
+    text = owner->items[index].text;
+    return true;
+}
+
+std::vector<MenuItemState> menuItems(HMENU menu) {
+    std::vector<MenuItemState> out;
+    collectItems(menu, out);
+    return out;
+}
+
+}  // namespace wm
+
+HMENU LoadMenu(HINSTANCE, LPCSTR name) {
+    const MenuResource* resource = resources::findMenu(name);
+    if (!resource) return nullptr;
+    HMENU menu = newMenu(false);
+    int index = 0;
+    parseResource(resource->items, resource->count, index, menu);
+    return menu;
+}
+
+HMENU GetMenu(HWND hwnd) {
+    Window* w = wm::fromHandle(hwnd);
+    return w && menuFromHandle(w->menu) ? w->menu : nullptr;
+}
+
+BOOL SetMenu(HWND hwnd, HMENU menu) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w || !wm::isTopLevel(w)) return FALSE;
+    if (Menu* old = menuFromHandle(w->menu)) old->window = nullptr;
+    w->menu = menuFromHandle(menu) ? menu : nullptr;
+    if (w->menu) w->menu->isPopup = false;
+    wm::attachMenu(w);
+    return TRUE;
+}
+
+HMENU GetSubMenu(HMENU menu, int position) {
+    Menu* m = menuFromHandle(menu);
+    if (!m || position < 0 || static_cast<size_t>(position) >= m->items.size()) return nullptr;
+    return m->items[static_cast<size_t>(position)].popup;
+}
+
+HMENU GetSystemMenu(HWND hwnd, BOOL) {
+    if (!wm::fromHandle(hwnd)) return nullptr;
+    auto it = systemMenus.find(hwnd);
+    if (it != systemMenus.end() && menuFromHandle(it->second)) return it->second;
+    HMENU menu = newMenu(true);
+    menu->items.push_back(Menu::Item{0, SC_CLOSE, "&Close\bAlt+F4", nullptr});
+    menu->popupOwner = hwnd;
+    systemMenus[hwnd] = menu;
+    return menu;
+}
+
+int GetMenuItemCount(HMENU menu) {
+    Menu* m = menuFromHandle(menu);
+    return m ? static_cast<int>(m->items.size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU menu, int position) {
+    Menu* m = menuFromHandle(menu);
+    if (!m || position < 0 || static_cast<size_t>(position) >= m->items.size()) return static_cast<UINT>(-1);
+    const Menu::Item& item = m->items[static_cast<size_t>(position)];
+    if (item.flags & MF_POPUP) return static_cast<UINT>(-1);
+    return item.id;
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+    Menu* owner = nullptr;
+    size_t index = 0;
+    if (!locate(menu, item, flags, owner, index)) return static_cast<UINT>(-1);
+    const Menu::Item& it = owner->items[index];
+    UINT state = it.flags & (stateFlags | MF_SEPARATOR | MF_POPUP);
+    if (Menu* sub = menuFromHandle(it.popup)) state |= static_cast<UINT>(sub->items.size() & 0xFF) << 8;
+    return state;
+}
+
+int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags) {
+    Menu* owner = nullptr;
+    size_t index = 0;
+    if (!locate(menu, item, flags, owner, index)) {
+        if (buffer && size > 0) buffer[0] = 0;
+        return 0;
+    }
+    const std::string& text = owner->items[index].text;
+    if (!buffer || size <= 0) return static_cast<int>(text.size());
+    size_t count = std::min(text.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = 0;
+    return static_cast<int>(count);
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
+    Menu* owner = nullptr;
+    size_t index = 0;
+    if (!locate(menu, item, flags, owner, index)) return static_cast<DWORD>(-1);
+    Menu::Item& it = owner->items[index];
+    DWORD previous = it.flags & MF_CHECKED;
+    it.flags = (it.flags & ~MF_CHECKED) | (flags & MF_CHECKED);
+    refresh(owner, index, false);
+    return previous;
+}
+
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
+    Menu* owner = nullptr;
+    size_t index = 0;
+    if (!locate(menu, item, flags, owner, index)) return -1;
+    Menu::Item& it = owner->items[index];
+    BOOL previous = static_cast<BOOL>(it.flags & (MF_GRAYED | MF_DISABLED));
+    it.flags = (it.flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
+    refresh(owner, index, false);
+    return previous;
+}
+
+BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, UINT newId, LPCSTR text) {
+    Menu* owner = nullptr;
+    size_t index = 0;
+    if (!locate(menu, item, flags, owner, index)) return FALSE;
+    Menu::Item& it = owner->items[index];
+    it.flags = flags & ~(MF_BYPOSITION | MF_END);
+    if (flags & MF_POPUP) {
+        it.popup = reinterpret_cast<HMENU>(static_cast<uintptr_t>(newId));
+        it.id = 0;
+        if (Menu* sub = menuFromHandle(it.popup)) sub->parentMenu = owner;
+    } else {
+        it.popup = nullptr;
+        it.id = newId;
+    }
+    it.text = (flags & MF_SEPARATOR) || !text ? "" : text;
+    refresh(owner, index, true);
+    return TRUE;
+}
+
+BOOL AppendMenu(HMENU menu, UINT flags, UINT newId, LPCSTR text) {
+    return insertItem(menu, flags, newId, text) ? TRUE : FALSE;
+}
+
+HMENU CreatePopupMenu() { return newMenu(true); }
+
+HMENU CreateMenu() { return newMenu(false); }
+
+BOOL DestroyMenu(HMENU menu) {
+    Menu* m = menuFromHandle(menu);
+    if (!m) return FALSE;
+    m->alive = false;
+    for (Menu::Item& item : m->items)
+        if (item.flags & MF_POPUP) DestroyMenu(item.popup);
+    if (Window* w = wm::fromHandle(m->window); w && w->menu == menu) {
+        w->menu = nullptr;
+        wm::attachMenu(w);
+    }
+    m->actions.clear();
+    m->qtMenu.reset();
+    liveMenus.erase(m);
+    return TRUE;
+}
+
+BOOL DrawMenuBar(HWND hwnd) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return FALSE;
+    wm::attachMenu(w);
+    return TRUE;
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT, int x, int y, int, HWND owner, LPCRECT) {
+    Menu* m = menuFromHandle(menu);
+    if (!m || !wm::fromHandle(owner)) return FALSE;
+    SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+    if (!(m = menuFromHandle(menu))) return FALSE;
+    if (automation::active()) {
+        std::vector<wm::MenuItemState> items = wm::menuItems(menu);
+        std::vector<UINT> ids, grayed;
+        for (const auto& item : items) (item.grayed ? grayed : ids).push_back(item.id);
+        UINT chosen = 0;
+        automation::enterModal();
+        bool taken = automation::takePopupMenuChoice(ids, grayed, chosen);
+        automation::leaveModal();
+        if (taken) PostMessage(owner, WM_COMMAND, chosen, 0);
+        return TRUE;
+    }
+    QMenu* qt = buildQtMenu(menu);
+    HMENU previousParent = m->parentMenu;
+    m->parentMenu = nullptr;
+    m->popupOwner = owner;
+    wm::runQtModal([&] { qt->exec(QPoint(x, y)); });
+    if ((m = menuFromHandle(menu))) {
+        m->popupOwner = nullptr;
+        m->parentMenu = previousParent;
+    }
+    return TRUE;
+}

@@ -1,0 +1,936 @@
+// Window classes and windows: creation, destruction, geometry, texts, extra bytes, relations, FindWindow.
+#include <QMenuBar>
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <unordered_set>
+
+#include "automation.h"
+#include "registry.h"
+#include "window_internal.h"
+
+Window::Window() = default;
+Window::~Window() = default;
+
+namespace {
+
+std::vector<std::shared_ptr<WindowClass>> classes;
+std::vector<std::unique_ptr<Window>> windows;  // every window ever made; the dead keep their object
+std::unordered_set<const Window*> liveWindows;
+std::vector<HWND> topLevels;
+HWND firstTopLevel = nullptr;
+std::map<std::pair<int, uint64_t>, HWND> foreignProxies;
+uint64_t nextRegistryId = 1;
+int defaultPositionCount = 0;
+
+std::shared_ptr<WindowClass> findClass(LPCSTR name) {
+    if (!name || IS_INTRESOURCE(name)) return nullptr;
+    for (auto& c : classes)
+        if (strcasecmp(c->name.c_str(), name) == 0) return c;
+    return nullptr;
+}
+
+QString toQt(const std::string& text) {
+    // Texts are 8-bit; valid UTF-8 shows as such, anything else as Latin-1.
+    QString utf8 = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (!utf8.contains(QChar::ReplacementCharacter)) return utf8;
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void removeFrom(std::vector<HWND>& list, HWND hwnd) {
+    list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
+}
+
+LRESULT send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return SendMessage(hwnd, message, wParam, lParam);
+}
+
+void publish(Window* w) {
+    if (!wm::isTopLevel(w)) return;
+    registry::publishWindow(w->registryId, w->windowClass->name, w->title);
+}
+
+void sendSizeAndMove(HWND hwnd) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return;
+    QSize size = wm::clientSize(w);
+    send(hwnd, WM_SIZE, 0, MAKELPARAM(size.width(), size.height()));
+    if (!(w = wm::fromHandle(hwnd))) return;
+    POINT origin = wm::isTopLevel(w) ? wm::clientOrigin(w) : POINT{w->rect.left, w->rect.top};
+    send(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+}
+
+// Sets a window's rectangle and tells it, as MoveWindow and the move loop do.
+void placeWindow(HWND hwnd, const RECT& rect) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return;
+    bool moved = rect.left != w->rect.left || rect.top != w->rect.top;
+    bool sized = rect.right - rect.left != w->rect.right - w->rect.left ||
+                 rect.bottom - rect.top != w->rect.bottom - w->rect.top;
+    w->rect = rect;
+    if (!w->minimized && !w->maximized) w->normalRect = rect;
+    wm::applyGeometry(w);
+    if (sized) {
+        wm::ensureImage(w);
+        wm::invalidate(w, QRect(QPoint(0, 0), wm::clientSize(w)), true);
+    }
+    if (moved) {
+        POINT origin = wm::isTopLevel(w) ? wm::clientOrigin(w) : POINT{w->rect.left, w->rect.top};
+        send(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+    }
+    if (sized && (w = wm::fromHandle(hwnd))) {
+        QSize size = wm::clientSize(w);
+        send(hwnd, WM_SIZE, w->maximized ? 2 : 0, MAKELPARAM(size.width(), size.height()));
+    }
+}
+
+void releaseWindow(Window* w) {
+    HWND hwnd = w;
+    wm::killTimersOf(hwnd);
+    wm::dropMessagesFor(hwnd);
+    wm::forgetWindowInput(hwnd);
+    wm::destroyWindowMenu(w);
+    if (w->parent) {
+        if (Window* parent = wm::fromHandle(w->parent)) removeFrom(parent->children, hwnd);
+    } else {
+        removeFrom(topLevels, hwnd);
+        registry::withdrawWindow(w->registryId);
+    }
+    w->menuBar = nullptr;
+    w->client.reset();
+    w->frame.reset();
+    w->image = QImage();
+    w->updateRegion = QRegion();
+    w->alive = false;
+    liveWindows.erase(w);
+    if (firstTopLevel == hwnd) firstTopLevel = nullptr;
+}
+
+void sendDestroy(HWND hwnd) {
+    send(hwnd, WM_DESTROY, 0, 0);
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return;
+    std::vector<HWND> children = w->children;
+    for (HWND child : children)
+        if (Window* c = wm::fromHandle(child); c && !c->destroying) {
+            c->destroying = true;
+            sendDestroy(child);
+        }
+}
+
+void finishDestroy(HWND hwnd) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return;
+    std::vector<HWND> children = w->children;
+    for (HWND child : children) finishDestroy(child);
+    if (!(w = wm::fromHandle(hwnd))) return;
+    send(hwnd, WM_NCDESTROY, 0, 0);
+    if ((w = wm::fromHandle(hwnd))) releaseWindow(w);
+}
+
+HWND proxyFor(const registry::ForeignWindow& found) {
+    auto key = std::make_pair(found.pid, found.id);
+    auto it = foreignProxies.find(key);
+    if (it != foreignProxies.end()) {
+        it->second->foreignWindow = found;
+        return it->second;
+    }
+    auto proxy = std::make_unique<Window>();
+    proxy->foreign = true;
+    proxy->foreignWindow = found;
+    HWND hwnd = proxy.get();
+    liveWindows.insert(hwnd);
+    windows.push_back(std::move(proxy));
+    foreignProxies[key] = hwnd;
+    return hwnd;
+}
+
+void raiseLocal(uint64_t id) {
+    for (HWND hwnd : topLevels) {
+        Window* w = wm::fromHandle(hwnd);
+        if (!w || w->registryId != id) continue;
+        if (w->minimized) ShowWindow(hwnd, SW_RESTORE);
+        else if (!IsWindowVisible(hwnd)) ShowWindow(hwnd, SW_SHOW);
+        SetForegroundWindow(hwnd);
+        return;
+    }
+}
+
+}  // namespace
+
+namespace wm {
+
+Window* fromHandle(HWND hwnd) {
+    if (!hwnd || !liveWindows.count(hwnd) || hwnd->foreign) return nullptr;
+    return hwnd;
+}
+
+bool isForeign(HWND hwnd) { return hwnd && liveWindows.count(hwnd) && hwnd->foreign; }
+
+bool isTopLevel(const Window* w) { return w->parent == nullptr; }
+
+const std::vector<HWND>& topLevelWindows() { return topLevels; }
+
+HWND mainWindow() { return fromHandle(firstTopLevel) ? firstTopLevel : nullptr; }
+
+HWND topLevelOf(HWND hwnd) {
+    Window* w = fromHandle(hwnd);
+    while (w && w->parent) w = fromHandle(w->parent);
+    return w;
+}
+
+std::vector<HWND> descendantsOf(HWND hwnd) {
+    std::vector<HWND> out;
+    Window* w = fromHandle(hwnd);
+    if (!w) return out;
+    for (HWND child : w->children) {
+        out.push_back(child);
+        std::vector<HWND> below = descendantsOf(child);
+        out.insert(out.end(), below.begin(), below.end());
+    }
+    return out;
+}
+
+int menuBarHeight(const Window* w) {
+    if (!w->menuBar) return 0;
+    return w->menuBar->sizeHint().height();
+}
+
+QSize clientSize(const Window* w) {
+    int width = std::max<LONG>(0, w->rect.right - w->rect.left);
+    int height = std::max<LONG>(0, w->rect.bottom - w->rect.top - menuBarHeight(w));
+    return QSize(width, height);
+}
+
+POINT clientOrigin(const Window* w) {
+    if (isTopLevel(w)) return POINT{w->rect.left, w->rect.top + menuBarHeight(w)};
+    Window* parent = fromHandle(w->parent);
+    POINT origin = parent ? clientOrigin(parent) : POINT{0, 0};
+    return POINT{origin.x + w->rect.left, origin.y + w->rect.top};
+}
+
+bool isShown(const Window* w) {
+    for (; w; w = fromHandle(w->parent))
+        if (!(w->style & WS_VISIBLE) || w->minimized) return false;
+    return true;
+}
+
+void applyGeometry(Window* w) {
+    int width = std::max<LONG>(0, w->rect.right - w->rect.left);
+    int height = std::max<LONG>(0, w->rect.bottom - w->rect.top);
+    if (w->frame) {
+        w->frame->settingGeometry = true;
+        if (!w->maximized && !w->minimized) w->frame->setGeometry(w->rect.left, w->rect.top, width, height);
+        w->frame->settingGeometry = false;
+        int bar = menuBarHeight(w);
+        if (w->menuBar) w->menuBar->setGeometry(0, 0, width, bar);
+        if (w->client) w->client->setGeometry(0, bar, width, std::max(0, height - bar));
+    } else if (w->client) {
+        w->client->setGeometry(w->rect.left, w->rect.top, width, height);
+    }
+}
+
+void frameGeometryChanged(HWND hwnd, const QRect& geometry) {
+    Window* w = fromHandle(hwnd);
+    if (!w) return;
+    RECT rect{geometry.left(), geometry.top(), geometry.left() + geometry.width(), geometry.top() + geometry.height()};
+    if (rect.left == w->rect.left && rect.top == w->rect.top && rect.right == w->rect.right &&
+        rect.bottom == w->rect.bottom)
+        return;
+    placeWindow(hwnd, rect);
+}
+
+}  // namespace wm
+
+// Classes.
+
+BOOL RegisterClass(const WNDCLASS* wc) {
+    if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !wc->lpfnWndProc) return FALSE;
+    if (findClass(wc->lpszClassName)) return FALSE;
+    auto c = std::make_shared<WindowClass>();
+    c->name = wc->lpszClassName;
+    c->style = wc->style;
+    c->proc = wc->lpfnWndProc;
+    c->cbClsExtra = std::max(0, wc->cbClsExtra);
+    c->cbWndExtra = std::max(0, wc->cbWndExtra);
+    c->instance = wc->hInstance;
+    c->icon = wc->hIcon;
+    c->cursor = wc->hCursor;
+    c->background = wc->hbrBackground;
+    if (wc->lpszMenuName && !IS_INTRESOURCE(wc->lpszMenuName)) {
+        c->menuNameText = wc->lpszMenuName;
+        c->menuName = nullptr;  // set below, once the string has its final place
+    } else {
+        c->menuName = wc->lpszMenuName;
+    }
+    classes.push_back(c);
+    if (!c->menuNameText.empty()) c->menuName = c->menuNameText.c_str();
+    return TRUE;
+}
+
+BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
+    auto c = findClass(className);
+    if (!c) return FALSE;
+    for (const auto& w : windows)
+        if (w->alive && w->windowClass == c) return FALSE;
+    classes.erase(std::remove(classes.begin(), classes.end(), c), classes.end());
+    return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
+    auto c = findClass(className);
+    if (!c || !wc) return FALSE;
+    wc->style = c->style;
+    wc->lpfnWndProc = c->proc;
+    wc->cbClsExtra = c->cbClsExtra;
+    wc->cbWndExtra = c->cbWndExtra;
+    wc->hInstance = c->instance;
+    wc->hIcon = c->icon;
+    wc->hCursor = c->cursor;
+    wc->hbrBackground = c->background;
+    wc->lpszMenuName = c->menuName;
+    wc->lpszClassName = c->name.c_str();
+    return TRUE;
+}
+
+// Windows.
+
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menuOrId, HINSTANCE hInstance, LPVOID param) {
+    return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menuOrId, hInstance, param);
+}
+
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menuOrId, HINSTANCE hInstance, LPVOID param) {
+    auto c = findClass(className);
+    if (!c) return nullptr;
+    bool child = (style & WS_CHILD) != 0;
+    Window* parentWindow = wm::fromHandle(parent);
+    if (child && !parentWindow) return nullptr;
+    if (parent && !parentWindow) return nullptr;
+
+    auto made = std::make_unique<Window>();
+    Window* w = made.get();
+    HWND hwnd = w;
+    windows.push_back(std::move(made));
+    liveWindows.insert(w);
+    w->windowClass = c;
+    w->proc = c->proc;
+    w->style = style & ~WS_VISIBLE;
+    w->exStyle = exStyle;
+    w->instance = hInstance;
+    w->extra.assign(static_cast<size_t>(c->cbWndExtra), 0);
+    w->title = windowName ? windowName : "";
+    if (child) {
+        w->parent = parent;
+        w->id = static_cast<int>(reinterpret_cast<intptr_t>(menuOrId));
+    } else {
+        // A top-level window with a "parent" is owned by that window's top-level window.
+        w->owner = parent ? wm::topLevelOf(parent) : nullptr;
+        w->registryId = nextRegistryId++;
+    }
+    if (x == CW_USEDEFAULT) {
+        x = y = 24 * (1 + defaultPositionCount++ % 8);
+    }
+    if (width == CW_USEDEFAULT) {
+        width = 640;
+        height = 480;
+    }
+    w->rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+    w->normalRect = w->rect;
+
+    if (child) {
+        parentWindow->children.push_back(hwnd);
+        w->client = std::make_unique<wm::ClientWidget>(hwnd, parentWindow->client.get());
+    } else {
+        Window* ownerWindow = wm::fromHandle(w->owner);
+        QWidget* ownerFrame = ownerWindow ? ownerWindow->frame.get() : nullptr;
+        w->frame = std::make_unique<wm::FrameWidget>(hwnd, ownerFrame);
+        w->frame->setWindowTitle(toQt(w->title));
+        w->client = std::make_unique<wm::ClientWidget>(hwnd, w->frame.get());
+        w->client->show();
+        topLevels.push_back(hwnd);
+        if (!firstTopLevel) firstTopLevel = hwnd;
+        w->menu = menuOrId;
+        if (!w->menu && c->menuName) w->menu = LoadMenu(hInstance, c->menuName);
+        wm::attachMenu(w);
+    }
+    wm::applyGeometry(w);
+    wm::ensureImage(w);
+    w->updateRegion = QRegion(QRect(QPoint(0, 0), wm::clientSize(w)));
+    w->eraseNeeded = true;
+
+    CREATESTRUCT create{};
+    create.lpCreateParams = param;
+    create.hInstance = hInstance;
+    create.hMenu = menuOrId;
+    create.hwndParent = parent;
+    create.cx = width;
+    create.cy = height;
+    create.x = x;
+    create.y = y;
+    create.style = static_cast<LONG>(style);
+    create.lpszName = windowName;
+    create.lpszClass = className;
+    if (!send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
+        if (wm::fromHandle(hwnd)) finishDestroy(hwnd);
+        return nullptr;
+    }
+    if (!wm::fromHandle(hwnd)) return nullptr;
+    if (!child) {
+        publish(w);
+        if (!w->title.empty()) automation::transcribe({"title", c->name, w->title});
+    }
+    if (send(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        if (wm::fromHandle(hwnd)) DestroyWindow(hwnd);
+        return nullptr;
+    }
+    if (!wm::fromHandle(hwnd)) return nullptr;
+    sendSizeAndMove(hwnd);
+    if (!wm::fromHandle(hwnd)) return nullptr;
+    if (child && parentWindow && wm::fromHandle(parent))
+        send(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, w->id), reinterpret_cast<LPARAM>(hwnd));
+    if (!wm::fromHandle(hwnd)) return nullptr;
+    if (style & WS_VISIBLE) {
+        int show = (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW;
+        ShowWindow(hwnd, show);
+    }
+    return wm::fromHandle(hwnd) ? hwnd : nullptr;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w || w->destroying) return FALSE;
+    w->destroying = true;
+    // Owned windows go first, as the platform does.
+    std::vector<HWND> owned;
+    for (HWND top : topLevels)
+        if (Window* t = wm::fromHandle(top); t && t->owner == hwnd) owned.push_back(top);
+    for (HWND o : owned) DestroyWindow(o);
+    if (!(w = wm::fromHandle(hwnd))) return TRUE;
+    if (w->style & WS_VISIBLE) {
+        w->style &= ~WS_VISIBLE;
+        if (w->frame) w->frame->hide();
+        else if (w->client) w->client->hide();
+    }
+    wm::forgetWindowInput(hwnd);
+    if (w->parent && wm::fromHandle(w->parent))
+        send(w->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, w->id), reinterpret_cast<LPARAM>(hwnd));
+    for (HWND d : wm::descendantsOf(hwnd))
+        if (Window* dw = wm::fromHandle(d)) dw->destroying = true;
+    sendDestroy(hwnd);
+    finishDestroy(hwnd);
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd) { return hwnd && liveWindows.count(hwnd) ? TRUE : FALSE; }
+
+BOOL IsWindowVisible(HWND hwnd) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return wm::isForeign(hwnd);
+    for (; w; w = wm::fromHandle(w->parent))
+        if (!(w->style & WS_VISIBLE)) return FALSE;
+    return TRUE;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+    Window* w = wm::fromHandle(hwnd);
+    return w && !(w->style & WS_DISABLED);
+}
+
+BOOL IsIconic(HWND hwnd) {
+    Window* w = wm::fromHandle(hwnd);
+    return w && w->minimized;
+}
+
+BOOL IsZoomed(HWND hwnd) {
+    Window* w = wm::fromHandle(hwnd);
+    return w && w->maximized;
+}
+
+BOOL IsChild(HWND parent, HWND hwnd) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w || !parent) return FALSE;
+    for (w = wm::fromHandle(w->parent); w; w = wm::fromHandle(w->parent))
+        if (w == parent) return TRUE;
+    return FALSE;
+}
+
+BOOL ShowWindow(HWND hwnd, int cmdShow) {
+    if (wm::isForeign(hwnd)) {
+        if (cmdShow != SW_HIDE) registry::raiseForeignWindow(hwnd->foreignWindow);
+        return TRUE;
+    }
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return FALSE;
+    bool wasVisible = (w->style & WS_VISIBLE) != 0;
+    bool wasShown = wm::isShown(w);
+    bool show = cmdShow != SW_HIDE;
+    bool activate = show && cmdShow != SW_SHOWNOACTIVATE && cmdShow != SW_SHOWNA && cmdShow != SW_SHOWMINNOACTIVE &&
+                    cmdShow != SW_MINIMIZE;
+    if (show != wasVisible) send(hwnd, WM_SHOWWINDOW, show, 0);
+    if (!(w = wm::fromHandle(hwnd))) return wasVisible;
+    if (show) w->style |= WS_VISIBLE;
+    else w->style &= ~WS_VISIBLE;
+    bool wasMaximized = w->maximized;
+    if (wm::isTopLevel(w)) {
+        switch (cmdShow) {
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+            w->minimized = true;
+            w->maximized = false;
+            break;
+        case SW_SHOWMAXIMIZED:
+            w->minimized = false;
+            w->maximized = true;
+            break;
+        case SW_SHOWNORMAL:
+        case SW_RESTORE:
+            w->minimized = false;
+            w->maximized = false;
+            break;
+        default:
+            break;
+        }
+        if (!show) w->frame->hide();
+        else if (w->minimized) w->frame->showMinimized();
+        else if (w->maximized) w->frame->showMaximized();
+        else {
+            if (wasMaximized) w->rect = w->normalRect;
+            wm::applyGeometry(w);
+            w->frame->showNormal();
+        }
+    } else {
+        w->client->setVisible(show);
+    }
+    if (show && !wasShown && wm::isShown(w)) wm::invalidateTree(hwnd, true);
+    if (!show) {
+        HWND focus = GetFocus();
+        if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(w->parent ? w->parent : nullptr);
+    }
+    if (activate && wm::isTopLevel(w) && !w->minimized) SetActiveWindow(hwnd);
+    return wasVisible;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return FALSE;
+    bool wasDisabled = (w->style & WS_DISABLED) != 0;
+    if (enable) w->style &= ~WS_DISABLED;
+    else w->style |= WS_DISABLED;
+    if (wasDisabled == !enable) return wasDisabled;
+    if (!enable) {
+        HWND focus = GetFocus();
+        if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(nullptr);
+        if (GetCapture() == hwnd) ReleaseCapture();
+    }
+    send(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    return wasDisabled;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
+    if (!wm::fromHandle(hwnd)) return FALSE;
+    placeWindow(hwnd, RECT{x, y, x + std::max(0, width), y + std::max(0, height)});
+    return TRUE;
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return FALSE;
+    RECT rect = w->rect;
+    if (!(flags & SWP_NOMOVE)) {
+        rect.right += x - rect.left;
+        rect.bottom += y - rect.top;
+        rect.left = x;
+        rect.top = y;
+    }
+    if (!(flags & SWP_NOSIZE)) {
+        rect.right = rect.left + std::max(0, cx);
+        rect.bottom = rect.top + std::max(0, cy);
+    }
+    if (!(flags & SWP_NOZORDER)) {
+        if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST) {
+            BringWindowToTop(hwnd);
+        } else if (Window* after = wm::fromHandle(insertAfter); after && after->parent == w->parent && w->parent) {
+            Window* parent = wm::fromHandle(w->parent);
+            removeFrom(parent->children, hwnd);
+            auto at = std::find(parent->children.begin(), parent->children.end(), insertAfter);
+            parent->children.insert(at, hwnd);
+            w->client->stackUnder(after->client.get());
+        }
+    }
+    if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) placeWindow(hwnd, rect);
+    if (!wm::fromHandle(hwnd)) return TRUE;
+    if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
+    return TRUE;
+}
+
+BOOL BringWindowToTop(HWND hwnd) {
+    if (wm::isForeign(hwnd)) return registry::raiseForeignWindow(hwnd->foreignWindow);
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return FALSE;
+    if (Window* parent = wm::fromHandle(w->parent)) {
+        removeFrom(parent->children, hwnd);
+        parent->children.push_back(hwnd);
+        w->client->raise();
+    } else {
+        w->frame->raise();
+        SetActiveWindow(hwnd);
+    }
+    return TRUE;
+}
+
+BOOL SetForegroundWindow(HWND hwnd) {
+    if (wm::isForeign(hwnd)) return registry::raiseForeignWindow(hwnd->foreignWindow);
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return FALSE;
+    HWND top = wm::topLevelOf(hwnd);
+    if (Window* t = wm::fromHandle(top)) {
+        t->frame->raise();
+        t->frame->activateWindow();
+    }
+    SetActiveWindow(top);
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w || !rect) return FALSE;
+    if (wm::isTopLevel(w)) {
+        *rect = w->rect;
+    } else {
+        Window* parent = wm::fromHandle(w->parent);
+        POINT origin = parent ? wm::clientOrigin(parent) : POINT{0, 0};
+        *rect = RECT{w->rect.left + origin.x, w->rect.top + origin.y, w->rect.right + origin.x,
+                     w->rect.bottom + origin.y};
+    }
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, LPRECT rect) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w || !rect) return FALSE;
+    QSize size = wm::clientSize(w);
+    *rect = RECT{0, 0, size.width(), size.height()};
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w || !point) return FALSE;
+    POINT origin = wm::clientOrigin(w);
+    point->x += origin.x;
+    point->y += origin.y;
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w || !point) return FALSE;
+    POINT origin = wm::clientOrigin(w);
+    point->x -= origin.x;
+    point->y -= origin.y;
+    return TRUE;
+}
+
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w || !placement) return FALSE;
+    placement->length = sizeof(WINDOWPLACEMENT);
+    placement->flags = 0;
+    placement->showCmd = w->minimized ? SW_SHOWMINIMIZED : w->maximized ? SW_SHOWMAXIMIZED
+                         : (w->style & WS_VISIBLE) ? SW_SHOWNORMAL : SW_HIDE;
+    placement->ptMinPosition = POINT{-1, -1};
+    placement->ptMaxPosition = POINT{-1, -1};
+    placement->rcNormalPosition = (w->minimized || w->maximized) ? w->normalRect : w->rect;
+    return TRUE;
+}
+
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w || !placement) return FALSE;
+    const RECT& r = placement->rcNormalPosition;
+    w->normalRect = r;
+    if (!w->minimized && !w->maximized) MoveWindow(hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    if (wm::fromHandle(hwnd)) ShowWindow(hwnd, static_cast<int>(placement->showCmd));
+    return TRUE;
+}
+
+BOOL SetWindowText(HWND hwnd, LPCSTR text) {
+    if (!wm::fromHandle(hwnd)) return FALSE;
+    return send(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
+}
+
+int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
+    if (!buffer || size <= 0) return 0;
+    if (wm::isForeign(hwnd)) {
+        std::string title = hwnd->foreignWindow.title.substr(0, static_cast<size_t>(size - 1));
+        std::memcpy(buffer, title.c_str(), title.size() + 1);
+        return static_cast<int>(title.size());
+    }
+    buffer[0] = 0;
+    if (!wm::fromHandle(hwnd)) return 0;
+    return static_cast<int>(send(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLength(HWND hwnd) {
+    if (wm::isForeign(hwnd)) return static_cast<int>(hwnd->foreignWindow.title.size());
+    if (!wm::fromHandle(hwnd)) return 0;
+    return static_cast<int>(send(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+HWND GetParent(HWND hwnd) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return nullptr;
+    return w->parent ? w->parent : w->owner;
+}
+
+HWND SetParent(HWND hwnd, HWND parent) {
+    Window* w = wm::fromHandle(hwnd);
+    Window* newParent = wm::fromHandle(parent);
+    if (!w || !w->parent || !newParent || hwnd == parent || IsChild(hwnd, parent)) return nullptr;
+    HWND old = w->parent;
+    if (Window* oldParent = wm::fromHandle(old)) removeFrom(oldParent->children, hwnd);
+    newParent->children.push_back(hwnd);
+    w->parent = parent;
+    bool visible = (w->style & WS_VISIBLE) != 0;
+    w->client->setParent(newParent->client.get());
+    wm::applyGeometry(w);
+    w->client->setVisible(visible);
+    return old;
+}
+
+HWND GetWindow(HWND hwnd, UINT relation) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return nullptr;
+    switch (relation) {
+    case GW_OWNER:
+        return w->owner;
+    case GW_CHILD:
+        return w->children.empty() ? nullptr : w->children.front();
+    case GW_HWNDNEXT: {
+        const std::vector<HWND>* siblings = &topLevels;
+        if (Window* parent = wm::fromHandle(w->parent)) siblings = &parent->children;
+        auto it = std::find(siblings->begin(), siblings->end(), hwnd);
+        if (it == siblings->end() || ++it == siblings->end()) return nullptr;
+        return *it;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+    Window* w = wm::fromHandle(dialog);
+    if (!w) return nullptr;
+    for (HWND child : w->children)
+        if (Window* c = wm::fromHandle(child); c && c->id == id) return child;
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd) {
+    Window* w = wm::fromHandle(hwnd);
+    return w && w->parent ? w->id : 0;
+}
+
+namespace {
+
+template <typename T>
+bool extraAt(Window* w, int index, T*& out) {
+    if (index < 0 || static_cast<size_t>(index) + sizeof(T) > w->extra.size()) return false;
+    out = reinterpret_cast<T*>(w->extra.data() + index);
+    return true;
+}
+
+template <typename T>
+T readExtra(Window* w, int index) {
+    T value{};
+    if (index >= 0 && static_cast<size_t>(index) + sizeof(T) <= w->extra.size())
+        std::memcpy(&value, w->extra.data() + index, sizeof(T));
+    return value;
+}
+
+template <typename T>
+T writeExtra(Window* w, int index, T value) {
+    T old{};
+    if (index >= 0 && static_cast<size_t>(index) + sizeof(T) <= w->extra.size()) {
+        std::memcpy(&old, w->extra.data() + index, sizeof(T));
+        std::memcpy(w->extra.data() + index, &value, sizeof(T));
+    }
+    return old;
+}
+
+intptr_t getLong(HWND hwnd, int index, bool pointerSized) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return 0;
+    switch (index) {
+    case GWL_WNDPROC:
+        return reinterpret_cast<intptr_t>(w->proc);
+    case GWL_HINSTANCE:
+        return reinterpret_cast<intptr_t>(w->instance);
+    case GWL_ID:
+        return w->id;
+    case GWL_STYLE:
+        return static_cast<intptr_t>(w->style);
+    case GWL_USERDATA:
+        return w->userData;
+    default:
+        break;
+    }
+    if (pointerSized) return readExtra<intptr_t>(w, index);
+    return readExtra<int32_t>(w, index);
+}
+
+intptr_t setLong(HWND hwnd, int index, intptr_t value, bool pointerSized) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return 0;
+    intptr_t old = getLong(hwnd, index, pointerSized);
+    switch (index) {
+    case GWL_WNDPROC:
+        if (value) w->proc = reinterpret_cast<WNDPROC>(value);
+        return old;
+    case GWL_HINSTANCE:
+        w->instance = reinterpret_cast<HINSTANCE>(value);
+        return old;
+    case GWL_ID:
+        w->id = static_cast<int>(value);
+        return old;
+    case GWL_STYLE:
+        w->style = (static_cast<DWORD>(value) & ~WS_VISIBLE) | (w->style & WS_VISIBLE);
+        return old;
+    case GWL_USERDATA:
+        w->userData = value;
+        return old;
+    default:
+        break;
+    }
+    if (pointerSized) return writeExtra<intptr_t>(w, index, value);
+    return writeExtra<int32_t>(w, index, static_cast<int32_t>(value));
+}
+
+}  // namespace
+
+LONG GetWindowLong(HWND hwnd, int index) { return static_cast<LONG>(getLong(hwnd, index, false)); }
+LONG SetWindowLong(HWND hwnd, int index, LONG value) { return static_cast<LONG>(setLong(hwnd, index, value, false)); }
+intptr_t GetWindowLongPtr(HWND hwnd, int index) { return getLong(hwnd, index, true); }
+intptr_t SetWindowLongPtr(HWND hwnd, int index, intptr_t value) { return setLong(hwnd, index, value, true); }
+
+WORD GetWindowWord(HWND hwnd, int index) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return 0;
+    if (index < 0) return static_cast<WORD>(getLong(hwnd, index, false));
+    return readExtra<WORD>(w, index);
+}
+
+WORD SetWindowWord(HWND hwnd, int index, WORD value) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return 0;
+    if (index < 0) return static_cast<WORD>(setLong(hwnd, index, value, false));
+    return writeExtra<WORD>(w, index, value);
+}
+
+int GetClassName(HWND hwnd, LPSTR buffer, int size) {
+    if (!buffer || size <= 0) return 0;
+    std::string name;
+    if (wm::isForeign(hwnd)) name = hwnd->foreignWindow.className;
+    else if (Window* w = wm::fromHandle(hwnd)) name = w->windowClass->name;
+    else {
+        buffer[0] = 0;
+        return 0;
+    }
+    name = name.substr(0, static_cast<size_t>(size - 1));
+    std::memcpy(buffer, name.c_str(), name.size() + 1);
+    return static_cast<int>(name.size());
+}
+
+HINSTANCE GetWindowInstance(HWND hwnd) {
+    Window* w = wm::fromHandle(hwnd);
+    return w ? w->instance : nullptr;
+}
+
+HWND FindWindow(LPCSTR className, LPCSTR windowName) {
+    if (className && IS_INTRESOURCE(className)) return nullptr;
+    for (HWND hwnd : topLevels) {
+        Window* w = wm::fromHandle(hwnd);
+        if (!w || w->destroying) continue;
+        if (className && strcasecmp(w->windowClass->name.c_str(), className) != 0) continue;
+        if (windowName && w->title != windowName) continue;
+        return hwnd;
+    }
+    registry::ForeignWindow found;
+    if (registry::findForeignWindow(className, windowName, found)) return proxyFor(found);
+    return nullptr;
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return proc ? proc(hwnd, message, wParam, lParam) : 0;
+}
+
+HWND WindowFromPoint(POINT point) { return wm::windowFromScreenPoint(point, false); }
+
+HWND ChildWindowFromPoint(HWND parent, POINT point) {
+    Window* w = wm::fromHandle(parent);
+    if (!w) return nullptr;
+    QSize size = wm::clientSize(w);
+    if (point.x < 0 || point.y < 0 || point.x >= size.width() || point.y >= size.height()) return nullptr;
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+        Window* c = wm::fromHandle(*it);
+        if (c && point.x >= c->rect.left && point.x < c->rect.right && point.y >= c->rect.top &&
+            point.y < c->rect.bottom)
+            return *it;
+    }
+    return parent;
+}
+
+namespace wm {
+
+HWND windowFromScreenPoint(POINT point, bool enabledOnly) {
+    std::function<HWND(HWND)> descend = [&](HWND hwnd) -> HWND {
+        Window* w = fromHandle(hwnd);
+        for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+            Window* c = fromHandle(*it);
+            if (!c || !(c->style & WS_VISIBLE)) continue;
+            if (enabledOnly && (c->style & WS_DISABLED)) continue;
+            RECT r;
+            GetWindowRect(*it, &r);
+            if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) return descend(*it);
+        }
+        return hwnd;
+    };
+    // The newest shown top-level window lies on top, except that the active one is raised.
+    std::vector<HWND> order(topLevels.rbegin(), topLevels.rend());
+    HWND active = GetActiveWindow();
+    if (active) {
+        removeFrom(order, active);
+        order.insert(order.begin(), active);
+    }
+    for (HWND top : order) {
+        Window* t = fromHandle(top);
+        if (!t || !isShown(t)) continue;
+        const RECT& r = t->rect;
+        if (point.x >= r.left && point.x < r.right && point.y >= r.top + menuBarHeight(t) && point.y < r.bottom)
+            return descend(top);
+    }
+    return nullptr;
+}
+
+void startWindowManager() { registry::setRaiseHandler(raiseLocal); }
+
+void stopWindowManager() {
+    for (auto& w : windows) {
+        if (!w->alive || w->foreign) continue;
+        if (w->registryId && !w->parent) registry::withdrawWindow(w->registryId);
+    }
+    // Children first, so that no Qt parent deletes a widget that a window still owns.
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        (*it)->client.reset();
+        (*it)->frame.reset();
+    }
+}
+
+}  // namespace wm

@@ -1,0 +1,193 @@
+// The window manager's own structures, shared by its files: windows, queue, painting, input, menus.
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+#include "registry.h"
+
+class QMenuBar;
+class QMenu;
+
+struct WindowClass {
+    std::string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    LPCSTR menuName = nullptr;  // a resource number, or points into menuNameText
+    std::string menuNameText;
+};
+
+namespace wm {
+class ClientWidget;
+class FrameWidget;
+}  // namespace wm
+
+// The object behind an HWND. A destroyed window keeps its object (alive false) so that a stale
+// handle never names a newer window.
+struct Window {
+    Window();
+    ~Window();
+    bool alive = true;
+    bool destroying = false;
+    bool foreign = false;  // a proxy for a top-level window of another process
+    registry::ForeignWindow foreignWindow;
+
+    std::shared_ptr<WindowClass> windowClass;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int id = 0;
+    HWND parent = nullptr;
+    HWND owner = nullptr;
+    HINSTANCE instance = nullptr;
+    RECT rect{};  // the window rectangle: in the parent's client coordinates, on the screen for a top-level
+    RECT normalRect{};  // the rectangle while neither minimised nor maximised
+    std::string title;
+    bool minimized = false;
+    bool maximized = false;
+    std::vector<unsigned char> extra;
+    intptr_t userData = 0;
+
+    QRegion updateRegion;  // client coordinates
+    bool eraseNeeded = false;
+    QImage image;          // the backing image of the client area
+
+    HMENU menu = nullptr;
+    std::vector<HWND> children;  // bottom to top
+    std::unique_ptr<wm::FrameWidget> frame;    // top-level windows: the Qt window
+    std::unique_ptr<wm::ClientWidget> client;  // the client area on the screen
+    QMenuBar* menuBar = nullptr;               // owned by frame
+
+    uint64_t registryId = 0;
+};
+
+namespace wm {
+
+// Handles.
+Window* fromHandle(HWND hwnd);      // a live window of this process, else null
+bool isForeign(HWND hwnd);          // a live proxy of another process's window
+bool isTopLevel(const Window* w);
+const std::vector<HWND>& topLevelWindows();  // this process's, oldest first
+HWND mainWindow();                  // the program's first top-level window while it lives
+HWND topLevelOf(HWND hwnd);
+std::vector<HWND> descendantsOf(HWND hwnd);  // depth first, parents before children
+
+// Geometry.
+int menuBarHeight(const Window* w);
+QSize clientSize(const Window* w);
+POINT clientOrigin(const Window* w);  // screen coordinates of client (0, 0)
+bool isShown(const Window* w);        // visible, and every ancestor visible
+void applyGeometry(Window* w);        // the rectangle to the Qt widgets
+HWND windowFromScreenPoint(POINT point, bool enabledOnly);
+// Geometry changed by the desktop (a real window manager): the rectangle follows, WM_MOVE/WM_SIZE go out.
+void frameGeometryChanged(HWND hwnd, const QRect& geometry);
+
+// Painting.
+void ensureImage(Window* w);
+void invalidate(Window* w, const QRect& rect, bool erase);
+void invalidateTree(HWND hwnd, bool erase);
+bool findPaintWindow(HWND filter, HWND& found);  // a shown window with something to paint
+void paintNow(HWND hwnd, bool children);          // WM_PAINT to it (and its children) when invalid
+
+// The queue.
+void wake();
+// Runs a Qt modal loop (QMenu::exec, QMessageBox::exec) while posted messages keep being dispatched.
+void runQtModal(const std::function<void()>& exec);
+bool inQtModal();
+void dropMessagesFor(HWND hwnd);
+bool nextTimerDue(int64_t& dueMs);
+bool takeTimerMessage(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG& msg);
+void killTimersOf(HWND hwnd);
+DWORD now();
+
+// Input as it arrives from Qt or from the automation, routed when it is taken from the queue.
+struct InputEvent {
+    enum Kind { MousePress, MouseRelease, MouseMove, MouseDoubleClick, KeyDown, KeyUp } kind = MouseMove;
+    int button = 0;  // 0 left, 1 right
+    POINT screen{};  // mouse: where, in screen coordinates
+    bool ctrl = false, shift = false, alt = false;
+    int virtualKey = 0;
+    int character = 0;  // the character the key types, 0 when none
+    UINT keyFlags = 0;  // MK_* after the event, set when it is queued
+    DWORD time = 0;
+};
+void queueInput(const InputEvent& event);
+// Turns a queued input event into the message it gives; false when it gives none.
+bool routeInput(const InputEvent& event, MSG& msg);
+UINT updateButtonState(const InputEvent& event);  // at queueing: the MK_* flags after the event
+void forgetWindowInput(HWND hwnd);  // capture, focus, activation, move loop of a dying window
+
+// Menus.
+void attachMenu(Window* w);  // builds or removes the Qt menu bar of w's menu
+void destroyWindowMenu(Window* w);
+HMENU systemMenuOf(HWND hwnd);
+// Sends WM_INITMENU/WM_INITMENUPOPUP as a person opening the menu holding id would.
+void initMenuFor(HWND hwnd, UINT id);
+bool findMenuItem(HMENU menu, UINT id, UINT& flags, std::string& text);
+// Items of a menu and its pop-ups in order, for the automation's state lines.
+struct MenuItemState {
+    UINT id;
+    std::string text;
+    bool checked;
+    bool grayed;
+};
+std::vector<MenuItemState> menuItems(HMENU menu);
+
+// Cursors.
+HCURSOR currentCursor();
+QCursor* qtCursor(HCURSOR cursor);
+
+// The Qt side of a window.
+class ClientWidget : public QWidget {
+public:
+    ClientWidget(HWND hwnd, QWidget* parent);
+    HWND hwnd;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+class FrameWidget : public QWidget {
+public:
+    FrameWidget(HWND hwnd, QWidget* parent);
+    HWND hwnd;
+    bool settingGeometry = false;  // geometry set by the layer, not by the desktop
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+};
+
+void mouseFromQt(HWND hwnd, QMouseEvent* event, InputEvent::Kind kind);
+void keyFromQt(QKeyEvent* event, bool down);
+
+// Start-up of the layer: called by main before WinMain.
+void startQueue();
+void stopQueue();
+void startWindowManager();
+void stopWindowManager();
+
+}  // namespace wm

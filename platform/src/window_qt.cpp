@@ -1,0 +1,93 @@
+// The Qt side of windows: a client widget showing the backing image, and the frame of a top-level window.
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "automation.h"
+#include "window_internal.h"
+
+namespace wm {
+
+ClientWidget::ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd(hwnd) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void ClientWidget::paintEvent(QPaintEvent*) {
+    Window* w = fromHandle(hwnd);
+    if (!w) return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, w->image);
+}
+
+void ClientWidget::mousePressEvent(QMouseEvent* event) { mouseFromQt(hwnd, event, InputEvent::MousePress); }
+void ClientWidget::mouseReleaseEvent(QMouseEvent* event) { mouseFromQt(hwnd, event, InputEvent::MouseRelease); }
+void ClientWidget::mouseMoveEvent(QMouseEvent* event) { mouseFromQt(hwnd, event, InputEvent::MouseMove); }
+void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    mouseFromQt(hwnd, event, InputEvent::MouseDoubleClick);
+}
+
+FrameWidget::FrameWidget(HWND hwnd, QWidget* parent)
+    : QWidget(parent, parent ? Qt::Dialog : Qt::Window), hwnd(hwnd) {
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+bool FrameWidget::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // Tab and Backtab are keys of the program, not Qt's focus chain.
+        auto* key = static_cast<QKeyEvent*>(event);
+        keyFromQt(key, event->type() == QEvent::KeyPress);
+        return true;
+    }
+    case QEvent::WindowActivate:
+        // Headless runs follow the layer's own activation; on a desktop the user's choice counts.
+        if (!automation::active() && GetActiveWindow() != hwnd && fromHandle(hwnd)) SetActiveWindow(hwnd);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void FrameWidget::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void FrameWidget::keyPressEvent(QKeyEvent* event) { keyFromQt(event, true); }
+void FrameWidget::keyReleaseEvent(QKeyEvent* event) { keyFromQt(event, false); }
+
+void FrameWidget::moveEvent(QMoveEvent*) {
+    if (settingGeometry || !isVisible() || isMinimized() || isMaximized()) return;
+    frameGeometryChanged(hwnd, geometry());
+}
+
+void FrameWidget::resizeEvent(QResizeEvent*) {
+    if (settingGeometry || !isVisible() || isMinimized()) return;
+    Window* w = fromHandle(hwnd);
+    if (!w) return;
+    if (isMaximized() && !w->maximized) return;
+    frameGeometryChanged(hwnd, geometry());
+}
+
+void FrameWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        if (Window* w = fromHandle(hwnd)) {
+            bool minimized = isMinimized();
+            if (minimized != w->minimized && isVisible()) {
+                w->minimized = minimized;
+                if (!minimized) invalidateTree(hwnd, true);
+            }
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+}  // namespace wm
