@@ -308,7 +308,11 @@ FontFace& faceOf(GdiObject* font) {
     FaceCache& faces = cache();
     if (font->face && font->faceGeneration == faces.generation) return *font->face;
     std::unique_ptr<FontFace>& entry = faces.faces[cacheKey(font->logFont)];
-    if (!entry || (!entry->font && QGuiApplication::instance())) entry = realise(font->logFont);
+    if (!entry || (!entry->font && QGuiApplication::instance())) {
+        // A face realised before the application existed has no glyphs; its holders must look again.
+        if (entry) ++faces.generation;
+        entry = realise(font->logFont);
+    }
     font->face = entry.get();
     font->faceGeneration = faces.generation;
     return *entry;

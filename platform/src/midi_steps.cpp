@@ -1,4 +1,68 @@
-// Script steps of the MIDI service.
+// Script steps of the MIDI service: "midiin HH HH HH", a short message arriving on the open input device.
+#include <string>
+#include <vector>
+
+#include "automation.h"
+#include "midi_backend.h"
 #include "services.h"
 
-void registerMidiSteps() {}
+namespace {
+
+bool hexByte(const std::string& word, uint8_t& value) {
+    if (word.empty() || word.size() > 2) return false;
+    unsigned result = 0;
+    for (char c : word) {
+        result <<= 4;
+        if (c >= '0' && c <= '9') result |= static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f') result |= static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F') result |= static_cast<unsigned>(c - 'A' + 10);
+        else return false;
+    }
+    value = static_cast<uint8_t>(result);
+    return true;
+}
+
+// The length of the short message a status byte starts, status included; 0 when it starts none.
+size_t messageLength(uint8_t status) {
+    if (status < 0x80 || status == 0xF0 || status == 0xF7) return 0;
+    if (status < 0xF0) return (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 2 : 3;
+    if (status == 0xF1 || status == 0xF3) return 2;
+    if (status == 0xF2) return 3;
+    return 1;
+}
+
+bool midiinStep(HWND, const std::vector<std::string>& words, std::string& error) {
+    size_t first = !words.empty() && words[0] == "midiin" ? 1 : 0;
+    std::vector<uint8_t> bytes;
+    for (size_t i = first; i < words.size(); ++i) {
+        uint8_t value = 0;
+        if (!hexByte(words[i], value)) {
+            error = "not a hexadecimal byte: " + words[i];
+            return false;
+        }
+        bytes.push_back(value);
+    }
+    if (bytes.empty() || messageLength(bytes[0]) == 0) {
+        error = "a short message starts with a status byte (80 to FF, not F0 or F7)";
+        return false;
+    }
+    if (bytes.size() != messageLength(bytes[0])) {
+        error = "this status takes " + std::to_string(messageLength(bytes[0])) + " bytes";
+        return false;
+    }
+    for (size_t i = 1; i < bytes.size(); ++i) {
+        if (bytes[i] >= 0x80) {
+            error = "a data byte is 00 to 7F";
+            return false;
+        }
+    }
+    if (!midi::deliverToOpenInput(bytes.data(), bytes.size())) {
+        error = "no MIDI input device is open";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void registerMidiSteps() { automation::registerStep("midiin", midiinStep); }

@@ -1,0 +1,253 @@
+// The MCI sequencer: plays Standard MIDI Files on the output device the process lends it.
+//   MCI_OPEN (MCI_OPEN_ELEMENT, optional MCI_OPEN_TYPE "sequencer") reads the whole file and opens the
+//   output device the process closed last, else the first; MCI_PLAY plays from the start in a thread;
+//   MCI_STOP and MCI_CLOSE (one device or MCI_ALL_DEVICE_ID) end it. A play with MCI_NOTIFY posts
+//   MM_MCINOTIFY (wParam the code, lParam the device) when it ends: successful at the end of the file,
+//   aborted when stopped or closed, superseded by a new play. Sounding notes are silenced at every end.
+#include <strings.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "midi_backend.h"
+#include "smf.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t largestFile = 16 * 1024 * 1024;
+
+struct Sequence {
+    MCIDEVICEID id = 0;
+    smf::Song song;
+    smf::Timeline timeline;
+    HMIDIOUT output = nullptr;
+
+    std::thread player;
+    std::mutex mutex;  // guards the fields below
+    std::condition_variable wake;
+    bool stopRequested = false;
+    HWND notifyWindow = nullptr;  // a play's pending notification, posted once by whoever ends it
+    bool notifyPending = false;
+
+    ~Sequence() { stop(0); }
+
+    // Ends a play in progress; posts its pending notification with code (0: none).
+    void stop(WPARAM code) {
+        {
+            std::lock_guard guard(mutex);
+            stopRequested = true;
+        }
+        wake.notify_all();
+        if (output) midiOutReset(output);  // cuts a system-exclusive event short
+        if (player.joinable()) player.join();
+        stopRequested = false;
+        if (code) postPending(code);
+    }
+
+    void postPending(WPARAM code) {
+        HWND window = nullptr;
+        {
+            std::lock_guard guard(mutex);
+            if (!notifyPending) return;
+            notifyPending = false;
+            window = notifyWindow;
+        }
+        midi::notify(window, MM_MCINOTIFY, code, static_cast<LPARAM>(id));
+    }
+
+    void play(HWND window, bool withNotify) {
+        {
+            std::lock_guard guard(mutex);
+            notifyPending = withNotify && window;
+            notifyWindow = window;
+        }
+        player = std::thread([this] { run(); });
+    }
+
+    // Waits until the time or a stop; false when stopped.
+    bool waitUntil(Clock::time_point time) {
+        std::unique_lock guard(mutex);
+        return !wake.wait_until(guard, time, [&] { return stopRequested; });
+    }
+
+    void run() {
+        Clock::time_point start = Clock::now();
+        bool finished = true;
+        for (const smf::Cue& cue : timeline.cues) {
+            if (!waitUntil(start + std::chrono::microseconds(cue.microseconds))) {
+                finished = false;
+                break;
+            }
+            send(*cue.event);
+        }
+        if (finished) finished = waitUntil(start + std::chrono::microseconds(timeline.endMicroseconds));
+        midiOutReset(output);  // silences the notes the file left on
+        if (finished) postPending(MCI_NOTIFY_SUCCESSFUL);
+    }
+
+    void send(const smf::Event& event) {
+        switch (event.kind) {
+        case smf::EventKind::Channel:
+            midiOutShortMsg(output, DWORD{event.status} | DWORD{event.data1} << 8 |
+                                        (event.size > 2 ? DWORD{event.data2} << 16 : 0));
+            break;
+        case smf::EventKind::SystemExclusive:
+        case smf::EventKind::Escape:
+            if (event.length) midi::sendLongNow(output, song.bytes.data() + event.offset, event.length);
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+struct Sequencer {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Sequence>> open;
+    MCIDEVICEID nextId = 1;
+
+    Sequence* find(MCIDEVICEID id) {
+        for (auto& sequence : open)
+            if (sequence->id == id) return sequence.get();
+        return nullptr;
+    }
+};
+
+Sequencer& sequencer() {
+    static Sequencer instance;
+    return instance;
+}
+
+void notifyCommand(DWORD flags, uintptr_t callback, MCIDEVICEID id) {
+    if (flags & MCI_NOTIFY) midi::notify(reinterpret_cast<HWND>(callback), MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, id);
+}
+
+MCIERROR openSequence(DWORD flags, MCI_OPEN_PARMS* parameters) {
+    if (!parameters) return MCIERR_MISSING_PARAMETER;
+    if ((flags & MCI_OPEN_TYPE) && (!parameters->lpstrDeviceType || strcasecmp(parameters->lpstrDeviceType, "sequencer") != 0))
+        return MCIERR_INVALID_DEVICE_NAME;
+    if (!(flags & MCI_OPEN_ELEMENT) || !parameters->lpstrElementName) return MCIERR_MISSING_PARAMETER;
+
+    std::ifstream file(parameters->lpstrElementName, std::ios::binary);
+    if (!file) return MCIERR_FILE_NOT_FOUND;
+    std::vector<uint8_t> data;
+    char buffer[65536];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        data.insert(data.end(), buffer, buffer + file.gcount());
+        if (data.size() > largestFile) return MCIERR_INVALID_FILE;
+    }
+    if (file.bad()) return MCIERR_INVALID_FILE;
+
+    auto sequence = std::make_unique<Sequence>();
+    if (smf::read(data.data(), data.size(), sequence->song) != smf::Result::Ok) return MCIERR_INVALID_FILE;
+    sequence->timeline = smf::schedule(sequence->song);
+
+    if (midiOutGetNumDevs() == 0) return MCIERR_SEQ_NOMIDIPRESENT;
+    switch (midiOutOpen(&sequence->output, midi::lentOutputDevice(), 0, 0, CALLBACK_NULL)) {
+    case MMSYSERR_NOERROR:
+        break;
+    case MMSYSERR_ALLOCATED:
+        return MCIERR_SEQ_PORT_INUSE;
+    default:
+        return MCIERR_HARDWARE;
+    }
+
+    Sequencer& s = sequencer();
+    std::lock_guard guard(s.mutex);
+    sequence->id = s.nextId++;
+    parameters->wDeviceID = sequence->id;
+    s.open.push_back(std::move(sequence));
+    return 0;
+}
+
+MCIERROR closeSequence(MCIDEVICEID id, DWORD flags, MCI_GENERIC_PARMS* parameters) {
+    Sequencer& s = sequencer();
+    std::vector<std::unique_ptr<Sequence>> closing;
+    {
+        std::lock_guard guard(s.mutex);
+        for (auto it = s.open.begin(); it != s.open.end();) {
+            if (id == MCI_ALL_DEVICE_ID || (*it)->id == id) {
+                closing.push_back(std::move(*it));
+                it = s.open.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (closing.empty() && id != MCI_ALL_DEVICE_ID) return MCIERR_INVALID_DEVICE_ID;
+    for (auto& sequence : closing) {
+        sequence->stop(0);
+        // The device goes back before the notification, so that its handler can open it again.
+        midiOutClose(sequence->output);
+        sequence->output = nullptr;
+        sequence->postPending(MCI_NOTIFY_ABORTED);
+    }
+    if (parameters) notifyCommand(flags, parameters->dwCallback, id);
+    return 0;
+}
+
+}  // namespace
+
+MCIERROR mciSendCommand(MCIDEVICEID device, UINT message, DWORD flags, uintptr_t parameters) {
+    if (message == MCI_OPEN) {
+        auto* open = reinterpret_cast<MCI_OPEN_PARMS*>(parameters);
+        MCIERROR result = openSequence(flags, open);
+        if (result == 0) notifyCommand(flags, open->dwCallback, open->wDeviceID);
+        return result;
+    }
+    if (message == MCI_CLOSE) return closeSequence(device, flags, reinterpret_cast<MCI_GENERIC_PARMS*>(parameters));
+    if (message != MCI_PLAY && message != MCI_STOP) return MCIERR_UNRECOGNIZED_COMMAND;
+
+    Sequencer& s = sequencer();
+    Sequence* sequence = nullptr;
+    {
+        std::lock_guard guard(s.mutex);
+        sequence = s.find(device);
+    }
+    if (!sequence) return MCIERR_INVALID_DEVICE_ID;
+    if (message == MCI_STOP) {
+        sequence->stop(MCI_NOTIFY_ABORTED);
+        if (parameters) notifyCommand(flags, reinterpret_cast<MCI_GENERIC_PARMS*>(parameters)->dwCallback, device);
+        return 0;
+    }
+    if (flags & (MCI_FROM | MCI_TO)) return MCIERR_UNSUPPORTED_FUNCTION;
+    auto* play = reinterpret_cast<MCI_PLAY_PARMS*>(parameters);
+    if ((flags & MCI_NOTIFY) && !play) return MCIERR_MISSING_PARAMETER;
+    sequence->stop(MCI_NOTIFY_SUPERSEDED);
+    sequence->play(play ? reinterpret_cast<HWND>(play->dwCallback) : nullptr, flags & MCI_NOTIFY);
+    if (flags & MCI_WAIT) sequence->player.join();
+    return 0;
+}
+
+BOOL mciGetErrorString(MCIERROR error, LPSTR text, UINT size) {
+    const char* message = nullptr;
+    switch (error) {
+    case 0: message = "The specified command was carried out."; break;
+    case MCIERR_INVALID_DEVICE_ID: message = "Invalid device ID. Use the ID given to the device when it was opened."; break;
+    case MCIERR_UNRECOGNIZED_COMMAND: message = "The driver cannot recognize the specified command."; break;
+    case MCIERR_HARDWARE: message = "The MIDI output device cannot be opened."; break;
+    case MCIERR_INVALID_DEVICE_NAME: message = "The specified device is not open or is not recognized by MCI."; break;
+    case MCIERR_MISSING_PARAMETER: message = "The specified command requires a parameter."; break;
+    case MCIERR_UNSUPPORTED_FUNCTION: message = "The MCI device does not support the specified command."; break;
+    case MCIERR_FILE_NOT_FOUND: message = "The specified file cannot be found."; break;
+    case MCIERR_INVALID_FILE: message = "The file is not a valid MIDI file."; break;
+    case MCIERR_SEQ_PORT_INUSE: message = "The MIDI output device is in use by another program."; break;
+    case MCIERR_SEQ_NOMIDIPRESENT: message = "There is no MIDI output device."; break;
+    default: break;
+    }
+    if (!text || size == 0) return FALSE;
+    text[0] = '\0';
+    if (!message) return FALSE;
+    std::strncpy(text, message, size - 1);
+    text[size - 1] = '\0';
+    return TRUE;
+}

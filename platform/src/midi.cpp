@@ -1,0 +1,578 @@
+// MIDI devices: the mmsystem front (device list, handles, long-message transmission, input delivery)
+// over the back-ends of midi_backend.h.
+//   Outputs: a thread per open output transmits long messages in the background, paced by the device;
+//   short messages wait only for the end of a system-exclusive message in progress. midiOutReset ends
+//   a transmission, gives every header back, then sends a note off (8n kk 00) for each note that short
+//   messages turned on and left on, and a sustain off (Bn 40 00) on each channel holding the pedal.
+//   Inputs: every message but system exclusive is posted as MM_MIM_DATA while the input is started.
+#include <atomic>
+#include <bitset>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "midi_backend.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Header flags are shared with the transmitting thread.
+DWORD flagsOf(MIDIHDR* header) { return std::atomic_ref<DWORD>(header->dwFlags).load(); }
+void setFlags(MIDIHDR* header, DWORD set, DWORD clear) {
+    std::atomic_ref<DWORD> flags(header->dwFlags);
+    DWORD old = flags.load();
+    while (!flags.compare_exchange_weak(old, (old & ~clear) | set)) {
+    }
+}
+
+Clock::duration wireTime(size_t bytes, unsigned baud) {
+    return std::chrono::nanoseconds(static_cast<int64_t>(bytes) * 10 * 1000000000LL / baud);
+}
+
+// Bytes a short message of this status carries, the status included; 0 for no short message.
+unsigned shortLength(uint8_t status) {
+    if (status < 0x80 || status == 0xF0) return 0;
+    if (status < 0xF0) return (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 2 : 3;
+    switch (status) {
+    case 0xF1:
+    case 0xF3:
+        return 2;
+    case 0xF2:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+constexpr DWORD callbackTypeMask = 0x00070000L;
+
+}  // namespace
+
+struct MidiOutDevice {
+    HMIDIOUT handle() { return this; }
+    UINT id = 0;
+    midi::Device* device = nullptr;
+    HWND window = nullptr;
+    std::unique_ptr<midi::OutputPort> port;
+    midi::DeviceLock lock;
+
+    struct Pending {
+        MIDIHDR* header;
+        std::vector<uint8_t> bytes;  // copied at the call, so the program's buffer is only read there
+        bool tell;                   // post MM_MOM_DONE when it is done
+    };
+    std::mutex mutex;  // guards everything below and every use of the port
+    std::condition_variable changed;
+    std::deque<Pending> queue;
+    bool stopping = false;
+    bool quiet = false;     // no more notifications (the process is ending)
+    bool aborting = false;  // midiOutReset: end the transmission and give everything back
+    bool sending = false;   // inside one system-exclusive message: short messages wait
+    std::bitset<16 * 128> sounding;
+    std::bitset<16> sustained;
+    std::thread worker;
+
+    ~MidiOutDevice() {
+        if (!worker.joinable()) return;
+        {
+            std::lock_guard guard(mutex);
+            stopping = aborting = quiet = true;
+        }
+        changed.notify_all();
+        worker.join();
+    }
+
+    void start() { worker = std::thread([this] { run(); }); }
+
+    void run() {
+        std::unique_lock guard(mutex);
+        for (;;) {
+            changed.wait(guard, [&] { return stopping || !queue.empty(); });
+            if (queue.empty()) return;
+            transmit(guard, queue.front().bytes);
+            MIDIHDR* header = queue.front().header;
+            bool tell = queue.front().tell && !quiet && window;
+            queue.pop_front();
+            // After this the header may be gone (the sequencer's lives on its thread's stack).
+            setFlags(header, MHDR_DONE, MHDR_INQUEUE);
+            changed.notify_all();
+            if (tell) {
+                guard.unlock();
+                midi::notify(window, MM_MOM_DONE, reinterpret_cast<WPARAM>(handle()), reinterpret_cast<LPARAM>(header));
+                guard.lock();
+            }
+        }
+    }
+
+    // Waits until the deadline or an abort; false on abort.
+    bool waitUntil(std::unique_lock<std::mutex>& guard, Clock::time_point deadline) {
+        return !changed.wait_until(guard, deadline, [&] { return aborting; });
+    }
+
+    void transmit(std::unique_lock<std::mutex>& guard, const std::vector<uint8_t>& bytes) {
+        const midi::Pacing& pacing = device->pacing;
+        Clock::time_point deadline = Clock::now();
+        size_t position = 0;
+        while (position < bytes.size() && !aborting) {
+            size_t end = bytes.size();
+            if (pacing.splitAtF7) {
+                const uint8_t* f7 = static_cast<const uint8_t*>(
+                    std::memchr(bytes.data() + position, 0xF7, bytes.size() - position));
+                if (f7) end = static_cast<size_t>(f7 - bytes.data()) + 1;
+            }
+            // One message: its pieces go out in time, and no short message comes between them.
+            sending = true;
+            while (position < end) {
+                size_t piece = pacing.pieceSize ? std::min(pacing.pieceSize, end - position) : end - position;
+                port->send(bytes.data() + position, piece);
+                position += piece;
+                if (pacing.baud) deadline += wireTime(piece, pacing.baud);
+                if (position < end && pacing.baud && !waitUntil(guard, deadline)) break;
+            }
+            sending = false;
+            changed.notify_all();
+            if (pacing.baud && !waitUntil(guard, deadline)) break;
+        }
+    }
+
+    // Notes and the sustain pedal that short messages leave on, for midiOutReset.
+    void track(uint8_t status, uint8_t data1, uint8_t data2) {
+        unsigned channel = status & 0x0F;
+        switch (status & 0xF0) {
+        case 0x90:
+            sounding.set(channel * 128 + data1, data2 != 0);
+            break;
+        case 0x80:
+            sounding.reset(channel * 128 + data1);
+            break;
+        case 0xB0:
+            if (data1 == 64) sustained.set(channel, data2 >= 64);
+            if (data1 == 123)
+                for (unsigned key = 0; key < 128; ++key) sounding.reset(channel * 128 + key);
+            break;
+        }
+    }
+
+    void silence() {
+        for (unsigned channel = 0; channel < 16; ++channel) {
+            for (unsigned key = 0; key < 128; ++key) {
+                if (!sounding.test(channel * 128 + key)) continue;
+                uint8_t off[3] = {static_cast<uint8_t>(0x80 | channel), static_cast<uint8_t>(key), 0};
+                port->send(off, 3);
+            }
+            if (sustained.test(channel)) {
+                uint8_t pedal[3] = {static_cast<uint8_t>(0xB0 | channel), 64, 0};
+                port->send(pedal, 3);
+            }
+        }
+        sounding.reset();
+        sustained.reset();
+    }
+};
+
+struct MidiInDevice {
+    HMIDIIN handle() { return this; }
+    UINT id = 0;
+    midi::Device* device = nullptr;
+    HWND window = nullptr;
+    std::unique_ptr<midi::InputPort> port;
+    midi::DeviceLock lock;
+    std::atomic<bool> started{false};
+
+    // Called from the back-end's thread, or from the script.
+    void deliver(const uint8_t* bytes, size_t size) {
+        if (!started || size == 0 || size > 3 || bytes[0] < 0x80 || bytes[0] == 0xF0 || !window) return;
+        DWORD packed = bytes[0];
+        if (size > 1) packed |= DWORD{bytes[1]} << 8;
+        if (size > 2) packed |= DWORD{bytes[2]} << 16;
+        midi::notify(window, MM_MIM_DATA, reinterpret_cast<WPARAM>(handle()), static_cast<LPARAM>(packed));
+    }
+};
+
+namespace {
+
+struct Service {
+    std::mutex mutex;  // the list and the open handles; calls may come from the sequencer's thread
+    std::optional<midi::DeviceList> list;
+    std::vector<std::unique_ptr<MidiOutDevice>> outputs;
+    std::vector<std::unique_ptr<MidiInDevice>> inputs;  // in the order of opening
+    int lastClosedOutput = -1;
+    std::atomic<midi::Notifier> notifier{&PostMessage};
+
+    // Made at the first call, not at start-up: a program that never touches MIDI never waits for it.
+    midi::DeviceList& devices() {
+        if (!list) {
+            list.emplace();
+            const char* file = std::getenv("ZANTRA_MIDI");
+            if (file && *file)
+                midi::listFileDevices(file, *list);
+            else
+                midi::listSystemDevices(*list);
+        }
+        return *list;
+    }
+    MidiOutDevice* findOutput(HMIDIOUT handle) {
+        for (auto& out : outputs)
+            if (out.get() == handle) return out.get();
+        return nullptr;
+    }
+    MidiInDevice* findInput(HMIDIIN handle) {
+        for (auto& in : inputs)
+            if (in.get() == handle) return in.get();
+        return nullptr;
+    }
+};
+
+Service& service() {
+    static Service instance;
+    return instance;
+}
+
+MidiOutDevice* lookupOutput(HMIDIOUT handle) {
+    Service& s = service();
+    std::lock_guard guard(s.mutex);
+    return s.findOutput(handle);
+}
+
+MidiInDevice* lookupInput(HMIDIIN handle) {
+    Service& s = service();
+    std::lock_guard guard(s.mutex);
+    return s.findInput(handle);
+}
+
+MMRESULT lockDevice(const midi::Device& device, midi::DeviceLock& lock) {
+    switch (midi::DeviceLock::take(device.lockKey, lock)) {
+    case midi::DeviceLock::Outcome::Taken:
+        return MMSYSERR_NOERROR;
+    case midi::DeviceLock::Outcome::Held:
+        return MMSYSERR_ALLOCATED;
+    default:
+        return MMSYSERR_ERROR;
+    }
+}
+
+// Queues bytes for the transmitting thread.
+MMRESULT enqueue(MidiOutDevice& out, MIDIHDR* header, bool tell) {
+    std::lock_guard guard(out.mutex);
+    if (flagsOf(header) & MHDR_INQUEUE) return MIDIERR_STILLPLAYING;
+    setFlags(header, MHDR_INQUEUE, MHDR_DONE);
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(header->lpData);
+    out.queue.push_back({header, std::vector<uint8_t>(data, data + header->dwBufferLength), tell});
+    out.changed.notify_all();
+    return MMSYSERR_NOERROR;
+}
+
+}  // namespace
+
+namespace midi {
+
+void setNotifier(Notifier notifier) { service().notifier = notifier ? notifier : &PostMessage; }
+
+BOOL notify(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!hwnd) return FALSE;
+    return service().notifier.load()(hwnd, message, wParam, lParam);
+}
+
+void reloadDevices() {
+    Service& s = service();
+    std::lock_guard guard(s.mutex);
+    if (s.outputs.empty() && s.inputs.empty()) {
+        s.list.reset();
+        s.lastClosedOutput = -1;
+    }
+}
+
+UINT lentOutputDevice() {
+    Service& s = service();
+    std::lock_guard guard(s.mutex);
+    int count = static_cast<int>(s.devices().outputs.size());
+    return s.lastClosedOutput >= 0 && s.lastClosedOutput < count ? static_cast<UINT>(s.lastClosedOutput) : 0;
+}
+
+MMRESULT sendLongNow(HMIDIOUT handle, const uint8_t* bytes, size_t size) {
+    MidiOutDevice* out = lookupOutput(handle);
+    if (!out) return MMSYSERR_INVALHANDLE;
+    if (out->device->faults.noLong) return MMSYSERR_NOTSUPPORTED;
+    MIDIHDR header{};
+    header.lpData = reinterpret_cast<LPSTR>(const_cast<uint8_t*>(bytes));
+    header.dwBufferLength = static_cast<DWORD>(size);
+    header.dwFlags = MHDR_PREPARED;
+    if (MMRESULT result = enqueue(*out, &header, false); result != MMSYSERR_NOERROR) return result;
+    std::unique_lock guard(out->mutex);
+    out->changed.wait(guard, [&] { return (flagsOf(&header) & MHDR_DONE) != 0; });
+    return MMSYSERR_NOERROR;
+}
+
+bool deliverToOpenInput(const uint8_t* bytes, size_t size) {
+    Service& s = service();
+    std::lock_guard guard(s.mutex);
+    if (s.inputs.empty()) return false;
+    s.inputs.back()->deliver(bytes, size);
+    return true;
+}
+
+}  // namespace midi
+
+// --- Output ---
+
+UINT midiOutGetNumDevs() {
+    Service& s = service();
+    std::lock_guard guard(s.mutex);
+    return static_cast<UINT>(s.devices().outputs.size());
+}
+
+MMRESULT midiOutGetDevCaps(UINT deviceId, LPMIDIOUTCAPS caps, UINT size) {
+    Service& s = service();
+    std::lock_guard guard(s.mutex);
+    auto& outputs = s.devices().outputs;
+    if (deviceId >= outputs.size()) return MMSYSERR_BADDEVICEID;
+    if (!caps || size == 0) return MMSYSERR_INVALPARAM;
+    const midi::Device& device = outputs[deviceId];
+    if (device.faults.noCaps) return MMSYSERR_ERROR;
+    MIDIOUTCAPS full{};
+    full.wMid = device.mid;
+    full.wPid = device.pid;
+    full.vDriverVersion = 0x0100;
+    std::strncpy(full.szPname, device.name.c_str(), MAXPNAMELEN - 1);
+    full.wTechnology = 1;  // a MIDI port
+    full.wChannelMask = 0xFFFF;
+    std::memcpy(caps, &full, std::min<size_t>(size, sizeof full));
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutOpen(HMIDIOUT* handle, UINT deviceId, uintptr_t callback, DWORD instance, DWORD flags) {
+    if (!handle) return MMSYSERR_INVALPARAM;
+    *handle = nullptr;
+    DWORD type = flags & callbackTypeMask;
+    if (type != CALLBACK_NULL && type != CALLBACK_WINDOW) return MMSYSERR_INVALFLAG;
+    Service& s = service();
+    std::unique_lock guard(s.mutex);
+    auto& outputs = s.devices().outputs;
+    if (deviceId >= outputs.size()) return MMSYSERR_BADDEVICEID;
+    midi::Device& device = outputs[deviceId];
+    if (device.faults.noOpen) return MMSYSERR_ERROR;
+    auto out = std::make_unique<MidiOutDevice>();
+    if (MMRESULT r = lockDevice(device, out->lock); r != MMSYSERR_NOERROR) return r;
+    out->port = device.openOutput ? device.openOutput() : nullptr;
+    if (!out->port) return MMSYSERR_ERROR;
+    out->id = deviceId;
+    out->device = &device;
+    out->window = type == CALLBACK_WINDOW ? reinterpret_cast<HWND>(callback) : nullptr;
+    out->start();
+    MidiOutDevice* opened = out.get();
+    s.outputs.push_back(std::move(out));
+    guard.unlock();
+    *handle = opened;
+    midi::notify(opened->window, MM_MOM_OPEN, reinterpret_cast<WPARAM>(opened), 0);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutClose(HMIDIOUT handle) {
+    Service& s = service();
+    std::unique_lock guard(s.mutex);
+    MidiOutDevice* out = s.findOutput(handle);
+    if (!out) return MMSYSERR_INVALHANDLE;
+    if (out->device->faults.noClose > 0) {
+        --out->device->faults.noClose;
+        return MMSYSERR_ERROR;
+    }
+    {
+        std::lock_guard deviceGuard(out->mutex);
+        if (!out->queue.empty()) return MIDIERR_STILLPLAYING;
+    }
+    HWND window = out->window;
+    s.lastClosedOutput = static_cast<int>(out->id);
+    std::unique_ptr<MidiOutDevice> closing;
+    for (auto it = s.outputs.begin(); it != s.outputs.end(); ++it) {
+        if (it->get() == out) {
+            closing = std::move(*it);
+            s.outputs.erase(it);
+            break;
+        }
+    }
+    guard.unlock();
+    closing.reset();  // stops the thread, closes the port, releases the lock
+    midi::notify(window, MM_MOM_CLOSE, reinterpret_cast<WPARAM>(handle), 0);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutReset(HMIDIOUT handle) {
+    MidiOutDevice* out = lookupOutput(handle);
+    if (!out) return MMSYSERR_INVALHANDLE;
+    std::unique_lock guard(out->mutex);
+    out->aborting = true;
+    out->changed.notify_all();
+    out->changed.wait(guard, [&] { return out->queue.empty(); });
+    out->aborting = false;
+    out->silence();
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message) {
+    MidiOutDevice* out = lookupOutput(handle);
+    if (!out) return MMSYSERR_INVALHANDLE;
+    uint8_t bytes[3] = {static_cast<uint8_t>(message), static_cast<uint8_t>(message >> 8),
+                        static_cast<uint8_t>(message >> 16)};
+    unsigned length = shortLength(bytes[0]);
+    if (length == 0) return MMSYSERR_INVALPARAM;
+    std::unique_lock guard(out->mutex);
+    out->changed.wait(guard, [&] { return !out->sending; });
+    if (!out->port->send(bytes, length)) return MMSYSERR_ERROR;
+    if (bytes[0] < 0xF0) out->track(bytes[0], bytes[1], bytes[2]);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutPrepareHeader(HMIDIOUT handle, LPMIDIHDR header, UINT size) {
+    MidiOutDevice* out = lookupOutput(handle);
+    if (!out) return MMSYSERR_INVALHANDLE;
+    if (!header || size < sizeof(MIDIHDR) || (!header->lpData && header->dwBufferLength)) return MMSYSERR_INVALPARAM;
+    if (out->device->faults.noPrepare) return MMSYSERR_NOMEM;
+    setFlags(header, MHDR_PREPARED, 0);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutUnprepareHeader(HMIDIOUT handle, LPMIDIHDR header, UINT size) {
+    MidiOutDevice* out = lookupOutput(handle);
+    if (!out) return MMSYSERR_INVALHANDLE;
+    if (!header || size < sizeof(MIDIHDR)) return MMSYSERR_INVALPARAM;
+    std::lock_guard guard(out->mutex);
+    if (flagsOf(header) & MHDR_INQUEUE) return MIDIERR_STILLPLAYING;
+    setFlags(header, 0, MHDR_PREPARED);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutLongMsg(HMIDIOUT handle, LPMIDIHDR header, UINT size) {
+    MidiOutDevice* out = lookupOutput(handle);
+    if (!out) return MMSYSERR_INVALHANDLE;
+    if (!header || size < sizeof(MIDIHDR)) return MMSYSERR_INVALPARAM;
+    if (!(flagsOf(header) & MHDR_PREPARED)) return MIDIERR_UNPREPARED;
+    if (out->device->faults.noLong) return MMSYSERR_NOTSUPPORTED;
+    return enqueue(*out, header, true);
+}
+
+MMRESULT midiOutGetErrorText(MMRESULT error, LPSTR text, UINT size) {
+    const char* message = nullptr;
+    switch (error) {
+    case MMSYSERR_NOERROR: message = "The command completed successfully."; break;
+    case MMSYSERR_ERROR: message = "The device reported an error."; break;
+    case MMSYSERR_BADDEVICEID: message = "The device identifier is out of range."; break;
+    case MMSYSERR_NOTENABLED: message = "The driver is not enabled."; break;
+    case MMSYSERR_ALLOCATED: message = "The device is already in use by another program."; break;
+    case MMSYSERR_INVALHANDLE: message = "The device handle is invalid."; break;
+    case MMSYSERR_NODRIVER: message = "There is no driver for the device."; break;
+    case MMSYSERR_NOMEM: message = "There is not enough memory."; break;
+    case MMSYSERR_NOTSUPPORTED: message = "The device does not support this function."; break;
+    case MMSYSERR_INVALFLAG: message = "A flag is invalid."; break;
+    case MMSYSERR_INVALPARAM: message = "A parameter is invalid."; break;
+    case MIDIERR_UNPREPARED: message = "The header is not prepared."; break;
+    case MIDIERR_STILLPLAYING: message = "A long message is still being sent."; break;
+    case MIDIERR_NOTREADY: message = "The device is busy."; break;
+    default: return MMSYSERR_BADERRNUM;
+    }
+    if (!text || size == 0) return MMSYSERR_INVALPARAM;
+    std::strncpy(text, message, size - 1);
+    text[size - 1] = '\0';
+    return MMSYSERR_NOERROR;
+}
+
+// --- Input ---
+
+UINT midiInGetNumDevs() {
+    Service& s = service();
+    std::lock_guard guard(s.mutex);
+    return static_cast<UINT>(s.devices().inputs.size());
+}
+
+MMRESULT midiInGetDevCaps(UINT deviceId, LPMIDIINCAPS caps, UINT size) {
+    Service& s = service();
+    std::lock_guard guard(s.mutex);
+    auto& inputs = s.devices().inputs;
+    if (deviceId >= inputs.size()) return MMSYSERR_BADDEVICEID;
+    if (!caps || size == 0) return MMSYSERR_INVALPARAM;
+    const midi::Device& device = inputs[deviceId];
+    if (device.faults.noCaps) return MMSYSERR_ERROR;
+    MIDIINCAPS full{};
+    full.wMid = device.mid;
+    full.wPid = device.pid;
+    full.vDriverVersion = 0x0100;
+    std::strncpy(full.szPname, device.name.c_str(), MAXPNAMELEN - 1);
+    std::memcpy(caps, &full, std::min<size_t>(size, sizeof full));
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiInOpen(HMIDIIN* handle, UINT deviceId, uintptr_t callback, DWORD instance, DWORD flags) {
+    if (!handle) return MMSYSERR_INVALPARAM;
+    *handle = nullptr;
+    DWORD type = flags & callbackTypeMask;
+    if (type != CALLBACK_NULL && type != CALLBACK_WINDOW) return MMSYSERR_INVALFLAG;
+    Service& s = service();
+    std::unique_lock guard(s.mutex);
+    auto& inputs = s.devices().inputs;
+    if (deviceId >= inputs.size()) return MMSYSERR_BADDEVICEID;
+    midi::Device& device = inputs[deviceId];
+    if (device.faults.noOpen) return MMSYSERR_ERROR;
+    auto in = std::make_unique<MidiInDevice>();
+    if (MMRESULT r = lockDevice(device, in->lock); r != MMSYSERR_NOERROR) return r;
+    in->id = deviceId;
+    in->device = &device;
+    in->window = type == CALLBACK_WINDOW ? reinterpret_cast<HWND>(callback) : nullptr;
+    MidiInDevice* self = in.get();
+    in->port = device.openInput ? device.openInput([self](const uint8_t* bytes, size_t size) { self->deliver(bytes, size); })
+                                : nullptr;
+    if (!in->port) return MMSYSERR_ERROR;
+    s.inputs.push_back(std::move(in));
+    guard.unlock();
+    *handle = self;
+    midi::notify(self->window, MM_MIM_OPEN, reinterpret_cast<WPARAM>(self), 0);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiInClose(HMIDIIN handle) {
+    Service& s = service();
+    std::unique_lock guard(s.mutex);
+    MidiInDevice* in = s.findInput(handle);
+    if (!in) return MMSYSERR_INVALHANDLE;
+    if (in->device->faults.noClose > 0) {
+        --in->device->faults.noClose;
+        return MMSYSERR_ERROR;
+    }
+    in->started = false;
+    HWND window = in->window;
+    std::unique_ptr<MidiInDevice> closing;
+    for (auto it = s.inputs.begin(); it != s.inputs.end(); ++it) {
+        if (it->get() == in) {
+            closing = std::move(*it);
+            s.inputs.erase(it);
+            break;
+        }
+    }
+    guard.unlock();
+    closing->port.reset();  // no delivery after this
+    closing.reset();
+    midi::notify(window, MM_MIM_CLOSE, reinterpret_cast<WPARAM>(handle), 0);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiInStart(HMIDIIN handle) {
+    MidiInDevice* in = lookupInput(handle);
+    if (!in) return MMSYSERR_INVALHANDLE;
+    in->started = true;
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiInStop(HMIDIIN handle) {
+    MidiInDevice* in = lookupInput(handle);
+    if (!in) return MMSYSERR_INVALHANDLE;
+    in->started = false;
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiInReset(HMIDIIN handle) { return midiInStop(handle); }

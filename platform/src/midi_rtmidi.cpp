@@ -1,0 +1,222 @@
+// The system back-end: the ports of RtMidi's ALSA and JACK APIs, one RtMidi object per named API.
+#include <alsa/asoundlib.h>
+#include <dlfcn.h>
+#include <jack/jack.h>
+
+#include <RtMidi.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "midi_backend.h"
+#include "registry.h"
+
+namespace midi {
+
+namespace {
+
+// RtMidi reports errors through this instead of printing them and throwing (after construction).
+void recordError(RtMidiError::Type type, const std::string&, void* failed) {
+    if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) *static_cast<bool*>(failed) = true;
+}
+
+void silentAlsa(const char*, int, const char*, int, const char*, ...) {}
+void silentJack(const char*) {}
+
+// libasound prints "ALSA lib seq_hw.c: ... open /dev/snd/seq failed" when the sequencer is missing,
+// and RtMidi prints its own error before it throws: look first, quietly.
+bool alsaSequencerPresent() {
+    snd_lib_error_set_handler(silentAlsa);
+    snd_seq_t* sequencer = nullptr;
+    if (snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) != 0) return false;
+    snd_seq_close(sequencer);
+    return true;
+}
+
+// RtMidi's JACK API does not throw without a server: it prints warnings on every call. Look first with a
+// client of our own that may not start a server; libjack is there because RtMidi uses it, so it is
+// reached through the process's symbols rather than linked a second time.
+bool jackServerPresent() {
+    auto open = reinterpret_cast<decltype(&jack_client_open)>(dlsym(RTLD_DEFAULT, "jack_client_open"));
+    auto close = reinterpret_cast<decltype(&jack_client_close)>(dlsym(RTLD_DEFAULT, "jack_client_close"));
+    auto setError = reinterpret_cast<decltype(&jack_set_error_function)>(dlsym(RTLD_DEFAULT, "jack_set_error_function"));
+    auto setInfo = reinterpret_cast<decltype(&jack_set_info_function)>(dlsym(RTLD_DEFAULT, "jack_set_info_function"));
+    if (!open || !close || !setError || !setInfo) return false;
+    setError(silentJack);
+    setInfo(silentJack);
+    jack_status_t status{};
+    jack_client_t* client = open("zantra-probe", JackNoStartServer, &status);
+    if (!client) return false;
+    close(client);
+    return true;
+}
+
+std::string clientName() { return "zantra-" + paths::programName(); }
+
+// ALSA names a port "client:port 14:0"; the numbers change with the order of start-up, so they go.
+std::string withoutNumbers(const std::string& name) {
+    size_t blank = name.rfind(' ');
+    if (blank == std::string::npos) return name;
+    std::string tail = name.substr(blank + 1);
+    size_t colon = tail.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == tail.size()) return name;
+    for (size_t i = 0; i < tail.size(); ++i)
+        if (i != colon && (tail[i] < '0' || tail[i] > '9')) return name;
+    return name.substr(0, blank);
+}
+
+// At most 31 bytes, and never half a UTF-8 character.
+std::string shortName(const std::string& name) {
+    if (name.size() <= 31) return name;
+    size_t cut = 31;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    return name.substr(0, cut);
+}
+
+// The index of the port whose name (numbers left out) is name, in an RtMidi object's current list.
+template <class Midi>
+bool findPort(Midi& midi, const std::string& name, unsigned& index) {
+    unsigned count = midi.getPortCount();
+    for (unsigned i = 0; i < count; ++i) {
+        if (withoutNumbers(midi.getPortName(i)) == name) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+class RtOutputPort : public OutputPort {
+public:
+    bool open(RtMidi::Api api, const std::string& name) {
+        try {
+            midi_ = std::make_unique<RtMidiOut>(api, clientName());
+        } catch (const RtMidiError&) {
+            return false;
+        }
+        midi_->setErrorCallback(recordError, &failed_);
+        unsigned index = 0;
+        if (!findPort(*midi_, name, index)) return false;
+        midi_->openPort(index, "out");
+        return midi_->isPortOpen() && !failed_;
+    }
+    bool send(const uint8_t* bytes, size_t size) override {
+        failed_ = false;
+        midi_->sendMessage(bytes, size);
+        return !failed_;
+    }
+
+private:
+    std::unique_ptr<RtMidiOut> midi_;
+    bool failed_ = false;
+};
+
+class RtInputPort : public InputPort {
+public:
+    explicit RtInputPort(InputSink sink) : sink_(std::move(sink)) {}
+    bool open(RtMidi::Api api, const std::string& name) {
+        try {
+            midi_ = std::make_unique<RtMidiIn>(api, clientName());
+        } catch (const RtMidiError&) {
+            return false;
+        }
+        midi_->setErrorCallback(recordError, &failed_);
+        unsigned index = 0;
+        if (!findPort(*midi_, name, index)) return false;
+        // System-exclusive input is dropped (no input buffers are given); timing and sensing pass.
+        midi_->ignoreTypes(true, false, false);
+        midi_->setCallback(&RtInputPort::received, this);
+        midi_->openPort(index, "in");
+        return midi_->isPortOpen() && !failed_;
+    }
+    ~RtInputPort() override {
+        // Closing joins RtMidi's input thread, so no delivery outlives the port.
+        midi_.reset();
+    }
+
+private:
+    static void received(double, std::vector<unsigned char>* message, void* self) {
+        if (message && !message->empty()) static_cast<RtInputPort*>(self)->sink_(message->data(), message->size());
+    }
+    InputSink sink_;
+    std::unique_ptr<RtMidiIn> midi_;
+    bool failed_ = false;
+};
+
+struct Port {
+    std::string name;  // without numbers
+    RtMidi::Api api;
+};
+
+// The ports of one API, sorted by name; ports of the suite's own programs are left out.
+template <class Midi>
+std::vector<Port> listPorts(RtMidi::Api api) {
+    std::vector<Port> ports;
+    bool failed = false;
+    try {
+        Midi midi(api, clientName());
+        midi.setErrorCallback(recordError, &failed);
+        unsigned count = midi.getPortCount();
+        for (unsigned i = 0; i < count; ++i) {
+            std::string name = withoutNumbers(midi.getPortName(i));
+            if (failed) break;
+            if (name.empty() || name.rfind("zantra-", 0) == 0) continue;
+            ports.push_back({name, api});
+        }
+    } catch (const RtMidiError&) {
+        return {};
+    }
+    std::stable_sort(ports.begin(), ports.end(), [](const Port& a, const Port& b) { return a.name < b.name; });
+    return ports;
+}
+
+Device deviceFor(const Port& port, bool output) {
+    Device device;
+    device.name = shortName(port.name);
+    device.mid = 0;
+    device.pid = productIdentifier(port.name);
+    device.lockKey = std::string(port.api == RtMidi::LINUX_ALSA ? "alsa-" : "jack-") + (output ? "out-" : "in-") +
+                     std::to_string(device.pid) + "-" + port.name;
+    // ALSA refuses one event of 16 KiB or more and its bridge to a hardware port drops what overflows
+    // 4 KiB: one complete system-exclusive message at a time, at the speed of the wire.
+    device.pacing = Pacing{31250, true, 0};
+    RtMidi::Api api = port.api;
+    std::string name = port.name;
+    if (output) {
+        device.openOutput = [api, name]() -> std::unique_ptr<OutputPort> {
+            auto out = std::make_unique<RtOutputPort>();
+            if (!out->open(api, name)) return nullptr;
+            return out;
+        };
+    } else {
+        device.openInput = [api, name](InputSink sink) -> std::unique_ptr<InputPort> {
+            auto in = std::make_unique<RtInputPort>(std::move(sink));
+            if (!in->open(api, name)) return nullptr;
+            return in;
+        };
+    }
+    return device;
+}
+
+}  // namespace
+
+uint16_t productIdentifier(const std::string& name) {
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    return static_cast<uint16_t>(1 + hash % 32767);
+}
+
+void listSystemDevices(DeviceList& list) {
+    std::vector<RtMidi::Api> apis;
+    if (alsaSequencerPresent()) apis.push_back(RtMidi::LINUX_ALSA);
+    if (jackServerPresent()) apis.push_back(RtMidi::UNIX_JACK);
+    for (RtMidi::Api api : apis) {
+        for (const Port& port : listPorts<RtMidiOut>(api)) list.outputs.push_back(deviceFor(port, true));
+        for (const Port& port : listPorts<RtMidiIn>(api)) list.inputs.push_back(deviceFor(port, false));
+    }
+}
+
+}  // namespace midi
