@@ -35,6 +35,13 @@ struct OPENFILENAME {
 };
 typedef OPENFILENAME* LPOPENFILENAME;
 
+// CommDlgExtendedError's codes.
+#define CDERR_STRUCTSIZE 0x0001
+#define CDERR_INITIALIZATION 0x0002
+#define FNERR_INVALIDFILENAME 0x3002
+#define FNERR_BUFFERTOOSMALL 0x3003  // the chosen path (or its file title) does not fit its buffer
+
+// FALSE when cancelled (CommDlgExtendedError 0) or failed; a chosen path is never cut short.
 BOOL GetOpenFileName(LPOPENFILENAME ofn);
 BOOL GetSaveFileName(LPOPENFILENAME ofn);
 DWORD CommDlgExtendedError();

@@ -1,0 +1,228 @@
+// The open-file and save-file dialogs: a Qt file dialog for people; under a script, the script's
+// `file PATH` or `file cancel` answer, transcribed as `open <title> <initial directory> <chosen|cancel>`.
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QStringList>
+#include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "automation.h"
+#include "platform.h"
+
+namespace {
+
+DWORD lastError = 0;
+
+struct Filter {
+    std::string description;
+    std::string patterns;  // "*.cbk", or several joined by ';'
+};
+
+std::vector<Filter> filtersOf(LPCSTR list) {
+    std::vector<Filter> filters;
+    if (!list) return filters;
+    for (const char* p = list; *p;) {
+        Filter filter;
+        filter.description = p;
+        p += filter.description.size() + 1;
+        if (!*p) break;
+        filter.patterns = p;
+        p += filter.patterns.size() + 1;
+        filters.push_back(filter);
+    }
+    return filters;
+}
+
+std::string currentDirectory() {
+    std::error_code error;
+    std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? std::string("/") : current.string();
+}
+
+std::string initialDirectoryOf(const OPENFILENAME& ofn) {
+    if (ofn.lpstrInitialDir && *ofn.lpstrInitialDir) return ofn.lpstrInitialDir;
+    return currentDirectory();
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A path as the dialog hands it back: absolute, relative names taken in the initial directory.
+std::string absolutePath(const std::string& path, const std::string& initialDirectory) {
+    std::filesystem::path chosen(path);
+    if (chosen.is_relative()) chosen = std::filesystem::path(initialDirectory) / chosen;
+    if (chosen.is_relative()) chosen = std::filesystem::path(currentDirectory()) / chosen;
+    return chosen.lexically_normal().string();
+}
+
+// Why a chosen path is refused under the request's flags; empty when it is accepted.
+std::string refusal(const OPENFILENAME& ofn, const std::string& path, bool saving) {
+    if (isDirectory(path)) return "is a directory, not a file";
+    if ((ofn.Flags & OFN_PATHMUSTEXIST) && !isDirectory(directoryOf(path))) return "its directory does not exist";
+    if (!saving && (ofn.Flags & OFN_FILEMUSTEXIST) && !exists(path)) return "does not exist";
+    return {};
+}
+
+// Hands the chosen path to the program: the full path, its file title, the offsets; a path that does not
+// fit the program's buffer fails whole rather than arriving cut short.
+BOOL deliver(OPENFILENAME& ofn, const std::string& path) {
+    size_t offset = path.rfind('/') + 1;
+    std::string title = path.substr(offset);
+    if (!ofn.lpstrFile || path.size() + 1 > ofn.nMaxFile || offset > 0xFFFF ||
+        (ofn.lpstrFileTitle && ofn.nMaxFileTitle > 0 && title.size() + 1 > ofn.nMaxFileTitle)) {
+        lastError = FNERR_BUFFERTOOSMALL;
+        return FALSE;
+    }
+    path.copy(ofn.lpstrFile, path.size());
+    ofn.lpstrFile[path.size()] = '\0';
+    if (ofn.lpstrFileTitle && ofn.nMaxFileTitle > 0) {
+        title.copy(ofn.lpstrFileTitle, title.size());
+        ofn.lpstrFileTitle[title.size()] = '\0';
+    }
+    ofn.nFileOffset = static_cast<WORD>(offset);
+    size_t dot = title.rfind('.');
+    ofn.nFileExtension = static_cast<WORD>(dot == std::string::npos ? path.size() : offset + dot + 1);
+    ofn.Flags &= ~static_cast<DWORD>(OFN_READONLY);
+    if (!(ofn.Flags & OFN_NOCHANGEDIR)) {
+        if (chdir(directoryOf(path).c_str()) != 0) {
+            // The choice stands even where the directory cannot be entered.
+        }
+    }
+    return TRUE;
+}
+
+QString qtFilterOf(const Filter& filter) {
+    // Both cases of each pattern: bank files come as "bank.cbk" and "BANK.CBK".
+    QStringList patterns;
+    for (const QString& pattern : QString::fromLatin1(filter.patterns.c_str()).split(';', Qt::SkipEmptyParts)) {
+        QString trimmed = pattern.trimmed();
+        patterns << trimmed;
+        if (trimmed.toUpper() != trimmed) patterns << trimmed.toUpper();
+    }
+    return QString::fromLatin1(filter.description.c_str()) + " (" + patterns.join(' ') + ")";
+}
+
+HWND topLevelOf(HWND hwnd) {
+    while (hwnd && (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) && GetParent(hwnd)) hwnd = GetParent(hwnd);
+    return hwnd;
+}
+
+// A person's choice in a Qt file dialog; posted messages keep being dispatched while it is open.
+bool askPerson(const OPENFILENAME& ofn, const std::string& title, const std::string& initialDirectory, bool saving,
+               std::string& chosen) {
+    QFileDialog dialog(nullptr, QString::fromLocal8Bit(title.c_str()), QString::fromLocal8Bit(initialDirectory.c_str()));
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(!saving && (ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (saving && !(ofn.Flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QStringList names;
+    for (const Filter& filter : filtersOf(ofn.lpstrFilter)) names << qtFilterOf(filter);
+    if (!names.isEmpty()) {
+        dialog.setNameFilters(names);
+        int index = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= static_cast<DWORD>(names.size()) ? static_cast<int>(ofn.nFilterIndex) - 1 : 0;
+        dialog.selectNameFilter(names[index]);
+    }
+    if (ofn.lpstrFile && ofn.nMaxFile > 0 && ofn.lpstrFile[0]) {
+        std::string offered(ofn.lpstrFile, strnlen(ofn.lpstrFile, ofn.nMaxFile));
+        dialog.selectFile(QString::fromLocal8Bit(offered.c_str()));
+    }
+    dialog.setWindowModality(Qt::ApplicationModal);
+
+    HWND owner = topLevelOf(ofn.hwndOwner);
+    bool disabledOwner = owner && IsWindowEnabled(owner);
+    if (disabledOwner) EnableWindow(owner, FALSE);
+    bool done = false;
+    int answer = QDialog::Rejected;
+    QObject::connect(&dialog, &QDialog::finished, [&](int result) {
+        done = true;
+        answer = result;
+    });
+    dialog.open();
+    while (!done) {
+        MSG msg{};
+        bool dispatched = false;
+        while (!done && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                dialog.reject();
+                break;
+            }
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+            dispatched = true;
+        }
+        if (done) break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!dispatched) QThread::msleep(5);
+    }
+    if (disabledOwner) EnableWindow(owner, TRUE);
+    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    chosen = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    return true;
+}
+
+BOOL runFileDialog(LPOPENFILENAME ofn, bool saving) {
+    lastError = 0;
+    if (!ofn) {
+        lastError = CDERR_INITIALIZATION;
+        return FALSE;
+    }
+    std::string title = ofn->lpstrTitle ? ofn->lpstrTitle : saving ? "Save As" : "Open";
+    std::string initialDirectory = initialDirectoryOf(*ofn);
+    const char* kind = saving ? "save" : "open";
+    automation::enterModal();
+    std::string chosen;
+    bool picked = false;
+    if (automation::active()) {
+        std::string answer;
+        if (automation::takeFileAnswer(answer) && answer != "cancel") {
+            chosen = absolutePath(answer, initialDirectory);
+            std::string why = refusal(*ofn, chosen, saving);
+            if (why.empty())
+                picked = true;
+            else
+                automation::scriptProblem("file " + answer, chosen + " " + why + ": Cancel");
+        }
+        automation::transcribe({kind, title, initialDirectory, picked ? chosen : std::string("cancel")});
+    } else {
+        picked = askPerson(*ofn, title, initialDirectory, saving, chosen);
+        if (picked) picked = refusal(*ofn, chosen, saving).empty();
+    }
+    automation::leaveModal();
+    return picked ? deliver(*ofn, chosen) : FALSE;
+}
+
+}  // namespace
+
+BOOL GetOpenFileName(LPOPENFILENAME ofn) {
+    return runFileDialog(ofn, false);
+}
+
+BOOL GetSaveFileName(LPOPENFILENAME ofn) {
+    return runFileDialog(ofn, true);
+}
+
+DWORD CommDlgExtendedError() {
+    return lastError;
+}
