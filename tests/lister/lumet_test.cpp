@@ -1,6 +1,8 @@
 // Lumet end to end: banks made by mkbank, the listing as the text viewer receives it, the coded errors.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -85,7 +87,10 @@ struct Lister {
     // The listing files left in the temporary directory.
     std::vector<std::string> leftovers() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(box.tmp)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(box.tmp)) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("cbk", 0) == 0) names.push_back(name);
+        }
         return names;
     }
 };
@@ -176,7 +181,9 @@ TEST(Lumet, lists_records_as_stored_where_the_editor_would_refuse_or_show_otherw
     highSample.samples[0] = "Hi Hats";  // high byte 11, low byte 90
     noneSample.samples[0] = "-";
     beyond.samples[0] = "? (320)";  // a low byte with bit 7 set: no slot of the table
-    beyond.samples[1] = "? (255)";  // high byte 0, low byte 255
+    beyond.samples[1] = "? (383)";
+    Row plainByte = defaultRow(0);
+    plainByte.samples[0] = "Up Tite Piano";  // high byte neither 10 nor 11: the low byte alone
     Row eightBit = defaultRow(0);
     eightBit.name = "Caf\xE9";
     Row oldForm = eightBit;  // a high byte of 1 reads the same
@@ -187,9 +194,10 @@ TEST(Lumet, lists_records_as_stored_where_the_editor_would_refuse_or_show_otherw
         {"short name", {"name 0=Abc"}, {shortName}},
         {"sample 11/90", {"byte 0:53=90", "byte 0:54=11"}, {highSample}},
         {"sample 10/0", {"byte 0:53=0", "byte 0:54=10"}, {noneSample}},
-        {"sample beyond 255", {"byte 0:53=0xC0", "byte 0:54=11", "byte 0:89=0xFF", "byte 0:90=0"}, {beyond}},
+        {"sample 0/5", {"byte 0:53=5", "byte 0:54=0"}, {plainByte}},
+        {"sample beyond 255", {"byte 0:53=0xC0", "byte 0:54=11", "byte 0:89=0xFF", "byte 0:90=11"}, {beyond}},
         {"character from 0x80", {"name 0=Caf\\xE9"}, {eightBit}},
-        {"character with high byte 1", {"name 0=Caf\\xE9", "byte 0:14=0x69", "byte 0:15=1"}, {oldForm}},
+        {"character with high byte 1", {"name 0=Caf\\xE9", "byte 0:13=0x69", "byte 0:14=1"}, {oldForm}},
     };
     for (const auto& c : cases) {
         Lister lister;
@@ -304,19 +312,31 @@ TEST(Lumet, reports_a_temporary_directory_where_no_file_can_be_made) {
                 "Unable to create file! (E10)");
 }
 
-TEST(Lumet, keeps_the_listing_until_a_slow_viewer_has_read_it_and_a_second_copy_ends_at_once) {
+TEST(Lumet, a_viewer_that_reads_late_still_finds_the_listing) {
     Lister lister(1.5);
     makeBank(lister.box, lister.bank, {"count 2"});
+    auto run = lister.run({lister.bank});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(lister.leftovers().empty());
+    EXPECT_EQ(lister.viewed(), listingText(lister.bank, {defaultRow(0), defaultRow(1)}));
+}
+
+TEST(Lumet, a_second_copy_ends_at_once_and_a_file_without_an_end_gives_E02) {
+    Lister lister;
+    // The first copy waits in the open of a pipe until a writer comes; the pipe cannot be sought.
+    std::string pipe = lister.box.path("pipe.cbk");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     e2e::Run first;
-    std::thread running([&] { first = lister.run({lister.bank}); });
-    // While the first copy waits for its viewer, a second one ends without a word.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::thread running([&] { first = lister.run({pipe}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    makeBank(lister.box, lister.bank, {"count 1"});
     auto second = lister.run({lister.bank});
-    running.join();
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_TRUE(second.linesOf("exec").empty());
     EXPECT_TRUE(second.linesOf("msgbox").empty());
-    EXPECT_EQ(first.exitCode, 0);
-    EXPECT_EQ(lister.viewed(), listingText(lister.bank, {defaultRow(0), defaultRow(1)}));
-    EXPECT_TRUE(lister.leftovers().empty());
+    int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    EXPECT_GE(writer, 0) << "the first copy is not waiting in the open";
+    if (writer >= 0) close(writer);
+    running.join();
+    expectError(first, "Unable to open file! (E02)");
 }
