@@ -52,9 +52,10 @@ static void releaseDevice() {
     }
 }
 
-// The end of every run: the previous cursor back, the 3-D look unregistered.
+// The end of every run: the previous cursor back, the busy cursor destroyed, the 3-D look unregistered.
 static void endRun() {
     SetCursor(previousCursor);
+    DestroyCursor(busyCursor);
     Ctl3dUnregister(instance);
 }
 
