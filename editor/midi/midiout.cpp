@@ -132,7 +132,11 @@ int destinationChannel() {
     return preset >= 128 ? 9 : testChannel;
 }
 
-void sendShortMessage(DWORD message) { midiOutShortMsg(midiOutHandle, message); }
+// A channel message must not cut into a patch still on its way: it waits until the patch is out.
+void sendShortMessage(DWORD message) {
+    waitForTransmission();
+    midiOutShortMsg(midiOutHandle, message);
+}
 
 static DWORD packMessage(int status, int first, int second) {
     return (DWORD)(status & 0xFF) | ((DWORD)(first & 0xFF) << 8) | ((DWORD)(second & 0xFF) << 16);

@@ -1,0 +1,42 @@
+// The bytes the editor sends: program change and volume on the destination channel, then the whole patch.
+#include <gtest/gtest.h>
+
+#include "korvan_e2e.h"
+
+using korvan::Editor;
+
+namespace {
+
+TEST(MidiOut, a_load_sends_program_change_volume_and_patch_and_the_exit_sends_the_patch_again) {
+    struct Case {
+        int preset;
+        const char* program;
+    } cases[] = {
+        {127, "C1 7F B1 07 7F"},  // test channel 1 is MIDI channel 2
+        {128, "C9 00 B9 07 7F"},  // presets from 128 sound on MIDI channel 10
+        {191, "C9 3F B9 07 7F"},
+        {0, "C1 00 B1 07 7F"},
+    };
+    for (const Case& c : cases) {
+        Editor editor;
+        std::string bank = editor.bank("one.cbk", {"--count", "1", "--preset", "0=" + std::to_string(c.preset)});
+        e2e::Run run = editor.run(korvan::chooseOutput, {bank});
+        EXPECT_EQ(run.exitCode, 0);
+        std::string patch = korvan::record(bank, 0);
+        EXPECT_EQ(korvan::hex(e2e::readFile(editor.capture)), korvan::hex(korvan::bytes(c.program) + patch + patch))
+            << c.preset;
+    }
+}
+
+TEST(MidiOut, loading_a_second_patch_first_restores_the_first_as_loaded) {
+    Editor editor;
+    std::string bank = editor.bank("two.cbk", {"--count", "2", "--preset", "0=10", "--preset", "1=140"});
+    std::string script = std::string(korvan::chooseOutput) +
+                         "\ndialog Load Patch: push 1\ncommand 106\ndialog Load Patch: select 101 1; push 1\n";
+    e2e::Run run = editor.run(script, {bank});
+    std::string first = korvan::record(bank, 0), second = korvan::record(bank, 1);
+    std::string expected = korvan::bytes("C1 0A B1 07 7F") + first + first + korvan::bytes("C9 0C B9 07 7F") + second + second;
+    EXPECT_EQ(korvan::hex(e2e::readFile(editor.capture)), korvan::hex(expected));
+}
+
+}  // namespace
