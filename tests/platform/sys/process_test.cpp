@@ -1,0 +1,144 @@
+// WinExec without a shell, the text viewer, the children's environment and reaping; WinHelp.
+#include <gtest/gtest.h>
+#include <spawn.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform.h"
+#include "sys_support.h"
+
+// WinExec writes to the transcript, which brings in the layer's automation and its resource lookup.
+const ResourceTable programResources = {};
+
+namespace {
+
+struct Report {
+    bool arrived = false;
+    std::vector<std::string> fields;  // pid=..., the variables, argc=..., the arguments
+    std::vector<std::string> arguments() const {
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].rfind("argc=", 0) == 0) return {fields.begin() + i + 1, fields.end()};
+        return {};
+    }
+    std::string field(const std::string& name) const {
+        for (const std::string& f : fields)
+            if (f == name || f.rfind(name + "=", 0) == 0) return f;
+        return "";
+    }
+};
+
+// Waits for the probe's report (the child runs on its own after WinExec has returned).
+Report awaitReport(const std::string& path) {
+    Report report;
+    for (int i = 0; i < 1000 && !sys::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!sys::exists(path)) return report;
+    report.arrived = true;
+    std::string text = sys::readFile(path);
+    size_t start = 0;
+    for (size_t end; (end = text.find('\0', start)) != std::string::npos; start = end + 1)
+        report.fields.push_back(text.substr(start, end - start));
+    return report;
+}
+
+class Exec : public ::testing::Test {
+protected:
+    void SetUp() override {
+        out = scratch.file("report");
+        setenv("ZANTRA_RUNTIME", scratch.file("runtime").c_str(), 1);
+        setenv("SYS_PROBE_OUT", out.c_str(), 1);
+        unsetenv("SYS_PROBE_MODE");
+        unsetenv("ZANTRA_NOTEPAD");
+        ASSERT_EQ(chdir(scratch.path.c_str()), 0);
+    }
+    sys::ScratchDir scratch;
+    std::string out;
+};
+
+TEST_F(Exec, the_rest_of_the_line_reaches_the_program_as_one_argument_and_no_shell_runs) {
+    const std::string argument = "a b;$(touch pwned).cbk | touch piped & `touch ticked` 'q\" *";
+    std::string line = "sys_probe.exe " + argument;
+    EXPECT_EQ(WinExec(line.c_str(), SW_RESTORE), 33u);
+    Report report = awaitReport(out);
+    ASSERT_TRUE(report.arrived);
+    EXPECT_EQ(report.arguments(), std::vector<std::string>{argument});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (const char* name : {"pwned", "piped", "ticked"}) EXPECT_FALSE(sys::exists(scratch.file(name))) << name;
+}
+
+TEST_F(Exec, the_argument_is_taken_unchanged_and_an_empty_rest_gives_none) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"sys_probe.exe", {}},
+        {"sys_probe.EXE ", {}},
+        {"sys_probe", {}},
+        {"sys_probe.exe  two  spaces ", {" two  spaces "}},
+        {"  sys_probe.exe /banks/My Bank.cbk", {"/banks/My Bank.cbk"}},
+    };
+    for (const Case& c : cases) {
+        unlink(out.c_str());
+        EXPECT_EQ(WinExec(c.line, SW_RESTORE), 33u) << c.line;
+        Report report = awaitReport(out);
+        ASSERT_TRUE(report.arrived) << c.line;
+        EXPECT_EQ(report.arguments(), c.arguments) << c.line;
+    }
+}
+
+TEST_F(Exec, a_program_that_is_not_there_gives_2_and_one_that_cannot_start_31) {
+    EXPECT_EQ(WinExec("no_such_program_zq.exe x.cbk", SW_RESTORE), 2u);
+    EXPECT_EQ(WinExec("c:\\sb16\\winappl\\sb16wmix.exe", SW_RESTORE), 2u);
+    EXPECT_EQ(WinExec("", SW_RESTORE), 2u);
+    EXPECT_EQ(WinExec(scratch.file("missing").c_str(), SW_RESTORE), 2u);
+    std::string notProgram = scratch.file("garbage");
+    sys::writeFile(notProgram, std::string("\x01\x02\x03\x04 not a program", 20));
+    chmod(notProgram.c_str(), 0755);
+    EXPECT_EQ(WinExec((notProgram + ".exe").c_str(), SW_RESTORE), 31u);
+}
+
+TEST_F(Exec, notepad_is_the_viewer_of_zantra_notepad_with_the_file_appended) {
+    setenv("ZANTRA_NOTEPAD", "sys_probe --viewer  -x", 1);
+    EXPECT_EQ(WinExec("notepad.exe /tmp/cbk1A2F.tmp", SW_SHOWNORMAL), 33u);
+    Report report = awaitReport(out);
+    ASSERT_TRUE(report.arrived);
+    EXPECT_EQ(report.arguments(), (std::vector<std::string>{"--viewer", "-x", "/tmp/cbk1A2F.tmp"}));
+
+    // The viewer reads the file even when the caller deletes it as soon as the viewer has started.
+    std::string listing = scratch.file("cbk0001.tmp");
+    sys::writeFile(listing, "List of bank.cbk");
+    unlink(out.c_str());
+    setenv("SYS_PROBE_MODE", "viewer", 1);
+    EXPECT_EQ(WinExec(("notepad.exe " + listing).c_str(), SW_SHOWNORMAL), 33u);
+    EXPECT_EQ(DeleteFileDos(listing.c_str()), 0);
+    report = awaitReport(out);
+    ASSERT_TRUE(report.arrived);
+    EXPECT_EQ(report.field("content"), "content=List of bank.cbk");
+    std::vector<std::string> arguments = report.arguments();
+    ASSERT_EQ(arguments.size(), 4u);  // the two words, the viewer's own name for the file, the content
+    EXPECT_EQ(arguments[1], "-x");
+    EXPECT_EQ(arguments[2].substr(arguments[2].rfind('/')), "/cbk0001.tmp");
+
+    setenv("ZANTRA_NOTEPAD", "no_such_viewer_zq", 1);
+    EXPECT_EQ(WinExec("NOTEPAD.EXE /tmp/x", SW_SHOWNORMAL), 2u);
+}
+
+TEST_F(Exec, a_started_program_inherits_no_faults_and_is_reaped_when_it_ends) {
+    setenv("ZANTRA_FAULTS", "write:1", 1);
+    EXPECT_EQ(WinExec("sys_probe.exe x", SW_RESTORE), 33u);
+    unsetenv("ZANTRA_FAULTS");
+    Report report = awaitReport(out);
+    ASSERT_TRUE(report.arrived);
+    EXPECT_EQ(report.field("ZANTRA_FAULTS"), "ZANTRA_FAULTS");
+    std::string pid = report.field("pid").substr(4);
+    // The child is gone from the process table once it has ended: no zombie is left.
+    std::string stat = "/proc/" + pid + "/stat";
+    for (int i = 0; i < 1000 && sys::exists(stat); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(sys::exists(stat)) << sys::readFile(stat);
+}
+
+TEST(Help, quitting_the_help_answers_true) { EXPECT_TRUE(WinHelp(nullptr, "korvan.hlp", HELP_QUIT, 0)); }
+
+}  // namespace
