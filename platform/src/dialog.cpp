@@ -143,8 +143,8 @@ HWND createDialog(HINSTANCE instance, const DialogResource& dialogTemplate, HWND
         if (x < 0) x = 0;
         if (y < 0) y = 0;
     }
-    const char* caption = dialogTemplate.caption ? dialogTemplate.caption : "";
-    HWND dialog = CreateWindowEx(0, dialogClassName, caption, style, x, y, cx, cy, ownerTop, nullptr, instance, nullptr);
+    // The caption comes once the controls are made, so that a dialog which cannot be made shows no title.
+    HWND dialog = CreateWindowEx(0, dialogClassName, "", style, x, y, cx, cy, ownerTop, nullptr, instance, nullptr);
     if (!dialog) return nullptr;
     RECT client{};
     GetClientRect(dialog, &client);
@@ -178,6 +178,7 @@ HWND createDialog(HINSTANCE instance, const DialogResource& dialogTemplate, HWND
         }
     }
     state->controls = created;
+    DefWindowProc(dialog, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(dialogTemplate.caption ? dialogTemplate.caption : ""));
 
     HWND first = firstTabStop(dialog);
     LRESULT wantsFocus = SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);

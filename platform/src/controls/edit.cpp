@@ -49,7 +49,7 @@ RECT textRect(HWND hwnd) {
     RECT r{};
     GetClientRect(hwnd, &r);
     if (styleOf(hwnd) & WS_BORDER) InflateRect(&r, -2, -2);
-    InflateRect(&r, -1, 0);
+    InflateRect(&r, -2, 0);
     return r;
 }
 
