@@ -246,6 +246,7 @@ TEST(Lumet, refuses_a_missing_file_and_a_path_longer_than_its_buffer) {
     makeBank(lister.box, longPath, {"count 1"});
     makeBank(lister.box, longPath.substr(0, 255), {"count 1"});
     expectError(lister.run({longPath}), "Unable to open file! (E01)");
+    expectError(lister.run({}, "file " + longPath + "\n"), "Unable to open file! (E01)");
     // One byte shorter fits.
     auto run = lister.run({longPath.substr(0, 255)});
     EXPECT_TRUE(run.linesOf("msgbox").empty());
@@ -328,7 +329,7 @@ TEST(Lumet, a_second_copy_ends_at_once_and_a_file_without_an_end_gives_E02) {
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     e2e::Run first;
     std::thread running([&] { first = lister.run({pipe}); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     makeBank(lister.box, lister.bank, {"count 1"});
     auto second = lister.run({lister.bank});
     EXPECT_EQ(second.exitCode, 0);

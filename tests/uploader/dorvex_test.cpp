@@ -54,7 +54,7 @@ struct RunningEditor {
         thread = std::thread([&u, ready] {
             e2e::Options options;
             options.args = {ready};
-            options.script = "wait 4000\n";
+            options.script = "wait 6000\n";
             options.midiDevices = u.devices;
             e2e::run(u.box, "fakekorvan", options);
         });
