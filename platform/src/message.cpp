@@ -36,6 +36,7 @@ std::thread::id mainThread = std::this_thread::get_id();
 int qtModalDepth = 0;
 int64_t lastQtProcessing = 0;
 std::atomic<bool> wakePending{false};
+std::atomic<bool> queueStopped{false};
 
 void pump();
 
@@ -178,6 +179,7 @@ DWORD now() {
 }
 
 void wake() {
+    if (queueStopped) return;
     Waker* w = waker().get();
     if (!w) return;
     if (!wakePending.exchange(true)) QCoreApplication::postEvent(w, new QEvent(QEvent::User));
@@ -225,8 +227,11 @@ void startQueue() {
 }
 
 void stopQueue() {
+    // Other threads may still post while the program ends: they find the queue stopped, and the
+    // waker they might be about to use stays in place.
+    queueStopped = true;
     wakeTimer().reset();
-    waker().reset();
+    (void)waker().release();
 }
 
 }  // namespace wm

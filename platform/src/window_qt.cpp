@@ -71,20 +71,17 @@ void FrameWidget::moveEvent(QMoveEvent*) {
 
 void FrameWidget::resizeEvent(QResizeEvent*) {
     if (settingGeometry || !isVisible() || isMinimized()) return;
-    Window* w = fromHandle(hwnd);
-    if (!w) return;
-    if (isMaximized() && !w->maximized) return;
     frameGeometryChanged(hwnd, geometry());
 }
 
 void FrameWidget::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange) {
+    // The desktop minimised, maximised or restored the window: the layer's state follows.
+    if (event->type() == QEvent::WindowStateChange && isVisible()) {
         if (Window* w = fromHandle(hwnd)) {
-            bool minimized = isMinimized();
-            if (minimized != w->minimized && isVisible()) {
-                w->minimized = minimized;
-                if (!minimized) invalidateTree(hwnd, true);
-            }
+            bool wasMinimized = w->minimized;
+            w->minimized = isMinimized();
+            w->maximized = isMaximized();
+            if (wasMinimized && !w->minimized) invalidateTree(hwnd, true);
         }
     }
     QWidget::changeEvent(event);
