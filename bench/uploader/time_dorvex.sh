@@ -7,11 +7,12 @@ bin="${1:-$(cd "$(dirname "$0")/../.." && pwd)/build/bin}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/windows" "$work/runtime" "$work/tmp"
+mkdir -m 700 "$work/xdg"
 "$bin/mkbank" "$work/bank.cbk" --demo --count 192
 printf '[configuration]\nmidiout=77\n' > "$work/windows/korvan.ini"
 printf 'out 0 77 "Wave Blaster" capture=%s/capture.bin rate=31250\n' "$work" > "$work/devices.txt"
 export ZANTRA_WINDIR="$work/windows" ZANTRA_RUNTIME="$work/runtime" TMPDIR="$work/tmp"
-export ZANTRA_MIDI="$work/devices.txt" ZANTRA_TRANSCRIPT=/dev/null QT_QPA_PLATFORM=offscreen
+export ZANTRA_MIDI="$work/devices.txt" ZANTRA_TRANSCRIPT=/dev/null QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/xdg"
 
 start=$(date +%s%N)
 "$bin/dorvex" "$work/bank.cbk"
