@@ -30,6 +30,9 @@ Sandbox::Sandbox() {
     windir = root + "/windows";
     runtime = root + "/runtime";
     tmp = root + "/tmp";
+    xdgRuntime = root + "/xdg";
+    fs::create_directories(xdgRuntime);
+    fs::permissions(xdgRuntime, fs::perms::owner_all, fs::perm_options::replace);
     fs::create_directories(windir);
     fs::create_directories(runtime);
     fs::create_directories(tmp);
@@ -98,6 +101,8 @@ Run run(const Sandbox& sandbox, const std::string& program, const Options& optio
     env.erase("ZANTRA_MIDI");
     env["ZANTRA_WINDIR"] = sandbox.windir;
     env["ZANTRA_RUNTIME"] = sandbox.runtime;
+    // Qt wants a private runtime directory of its own; without one it warns on every start.
+    env["XDG_RUNTIME_DIR"] = sandbox.xdgRuntime;
     env["TMPDIR"] = sandbox.tmp;
     env["ZANTRA_TRANSCRIPT"] = transcriptPath;
     env["QT_QPA_PLATFORM"] = "offscreen";

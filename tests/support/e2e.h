@@ -13,6 +13,7 @@ struct Sandbox {
     std::string windir;     // $ZANTRA_WINDIR
     std::string runtime;    // $ZANTRA_RUNTIME
     std::string tmp;        // $TMPDIR
+    std::string xdgRuntime; // $XDG_RUNTIME_DIR, private to the run
     Sandbox();
     ~Sandbox();
     Sandbox(const Sandbox&) = delete;
