@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -140,7 +142,12 @@ int copyList(const std::vector<std::string>& names, LPSTR buffer, int size) {
     return static_cast<int>(used);
 }
 
-bool writeLines(const std::string& path, const std::vector<Line>& lines) {
+bool writeLines(const std::string& name, const std::vector<Line>& lines) {
+    // A settings file linked from elsewhere stays a link: the file it names is replaced.
+    std::string path = name;
+    char target[PATH_MAX];
+    struct stat entry {};
+    if (lstat(name.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode) && realpath(name.c_str(), target) != nullptr) path = target;
     std::string text;
     for (const Line& line : lines) text += line.text + line.ending;
     size_t slash = path.rfind('/');

@@ -114,6 +114,16 @@ TEST_F(Profile, a_path_with_a_directory_is_used_as_it_stands) {
     EXPECT_FALSE(sys::exists(windir));
 }
 
+TEST_F(Profile, a_settings_file_that_is_a_link_stays_a_link) {
+    std::string real = scratch.file("dotfiles.ini");
+    sys::writeFile(real, "[s]\nk=1\n");
+    std::filesystem::create_directories(windir);
+    std::filesystem::create_symlink(real, windir + "/korvan.ini");
+    EXPECT_TRUE(WritePrivateProfileString("s", "k", "2", "korvan.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(windir + "/korvan.ini"));
+    EXPECT_EQ(sys::readFile(real), "[s]\nk=2\n");
+}
+
 TEST_F(Profile, binary_garbage_and_a_line_of_ten_thousand_characters_give_the_defaults) {
     std::string garbage;
     for (int i = 0; i < 70000; ++i) {
