@@ -1,5 +1,6 @@
 // The transcript: one line per event, fields separated by tabs, appended with one write() per line
-// so that programs started by a scripted program can share the file.
+// so that programs started by a scripted program can share the file. It goes to $ZANTRA_TRANSCRIPT,
+// else to standard error when a script runs; otherwise it is not written.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,9 +24,10 @@ int descriptor() {
     if (path && *path) {
         transcriptFd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (transcriptFd < 0) std::fprintf(stderr, "zantra: cannot open the transcript %s\n", path);
-    } else {
+    } else if (std::getenv("ZANTRA_SCRIPT")) {
         transcriptFd = 2;
     }
+    // Without a script or a transcript file nobody reads the events: a person's run stays quiet.
     return transcriptFd;
 }
 

@@ -1,0 +1,122 @@
+// Input as Qt delivers it (mouse and key events on a window's widgets) becomes the layer's messages.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+#include "window_internal.h"
+
+const ResourceTable programResources = {};
+
+namespace {
+
+std::vector<std::string> received;
+
+LRESULT CALLBACK RECORDWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+        received.push_back(std::string(message == WM_LBUTTONDOWN ? "down " : "up ") +
+                           std::to_string(GET_X_LPARAM(lParam)) + " " + std::to_string(GET_Y_LPARAM(lParam)) + " " +
+                           std::to_string(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        received.push_back("key " + std::to_string(wParam));
+        return 0;
+    case WM_CHAR:
+        received.push_back("char " + std::to_string(wParam));
+        return 0;
+    case WM_CLOSE:
+        received.push_back("close");
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+class QtInput : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "qt_input_test";
+        static char* argv[] = {name, nullptr};
+        application = new QApplication(argc, argv);
+        wm::startQueue();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = RECORDWND;
+        wc.lpszClassName = "Record";
+        RegisterClass(&wc);
+    }
+
+    void SetUp() override {
+        received.clear();
+        hwnd = CreateWindow("Record", "Record", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                            nullptr, nullptr);
+        ASSERT_TRUE(hwnd);
+        pump();
+        received.clear();
+    }
+
+    void TearDown() override { DestroyWindow(hwnd); }
+
+    static void pump() {
+        MSG msg;
+        QCoreApplication::processEvents();
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+
+    QWidget* client() { return hwnd->client.get(); }
+    QWidget* frame() { return hwnd->frame.get(); }
+
+    static QApplication* application;
+    HWND hwnd = nullptr;
+};
+
+QApplication* QtInput::application = nullptr;
+
+TEST_F(QtInput, mouse_events_on_the_client_widget_arrive_at_client_coordinates) {
+    QPointF at(12, 34);
+    QMouseEvent press(QEvent::MouseButtonPress, at, client()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::ShiftModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, client()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(client(), &press);
+    QCoreApplication::sendEvent(client(), &release);
+    pump();
+    EXPECT_EQ(received, (std::vector<std::string>{"down 12 34 5", "up 12 34 0"}));
+}
+
+TEST_F(QtInput, keys_reach_the_focus_window_with_their_characters_tab_included) {
+    SetFocus(hwnd);
+    received.clear();
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+    QCoreApplication::sendEvent(frame(), &f2);
+    QCoreApplication::sendEvent(frame(), &a);
+    QCoreApplication::sendEvent(frame(), &tab);
+    pump();
+    EXPECT_EQ(received, (std::vector<std::string>{"key 113", "key 65", "char 97", "key 9", "char 9"}));
+}
+
+TEST_F(QtInput, the_window_close_button_asks_the_procedure_through_its_system_command) {
+    QCloseEvent close;
+    QCoreApplication::sendEvent(frame(), &close);
+    pump();
+    EXPECT_FALSE(close.isAccepted());
+    EXPECT_EQ(received, (std::vector<std::string>{"close"}));
+    EXPECT_TRUE(IsWindow(hwnd));
+}
+
+}  // namespace
