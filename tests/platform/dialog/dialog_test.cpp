@@ -46,6 +46,8 @@ TEST(Dialog, modal_dialog_runs_its_answer_and_reports_the_result) {
                         "command 1\n"
                         "dialog Demo Modal: type 101 ABCDEFGHIJK; type 104 WWWWWW; check 102; select 103 3; push 1\n");
     EXPECT_TRUE(demo.logged("modal init 77"));
+    // The automatic check box has its tick when BN_CLICKED arrives.
+    EXPECT_TRUE(demo.logged("modal check 1"));
     // The name field holds 8 characters (EM_LIMITTEXT); the narrow one what fits its width.
     EXPECT_TRUE(demo.logged("modal ok name=ABCDEFGH narrow=WW check=1 choice=3 black"));
     EXPECT_TRUE(demo.logged("modal result 1"));
@@ -53,6 +55,31 @@ TEST(Dialog, modal_dialog_runs_its_answer_and_reports_the_result) {
     EXPECT_TRUE(demo.run.has("enddialog\tDemo Modal\t1"));
     EXPECT_EQ(demo.scriptLines(), 0u);
     EXPECT_EQ(demo.run.exitCode, 0);
+}
+
+TEST(Dialog, keys_move_the_focus_and_enter_presses_the_default_button) {
+    struct Case {
+        const char* answer;
+        const char* okLine;
+        size_t choices;
+    };
+    const Case cases[] = {
+        // The focus starts in the name field; Tab, Tab reaches the check box, Space ticks it, Tab and
+        // Down change the drop-down list's row, Enter on a control that is no push button means OK.
+        {"dialog Demo Modal: key Tab; key Tab; key Space; key Tab; key Down; key Enter",
+         "modal ok name=Pad narrow= check=1 choice=2 blue", 1},
+        // Typing nothing over the selected text deletes it.
+        {"dialog Demo Modal: type 101 \"\"; key Enter", "modal ok name= narrow= check=0 choice=1 green", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        e2e::Sandbox sandbox;
+        Demo demo = runDemo(sandbox, std::string("command 1\n") + c.answer + "\n");
+        EXPECT_TRUE(demo.logged(c.okLine));
+        EXPECT_EQ(demo.count("modal command 103 1"), c.choices);
+        EXPECT_TRUE(demo.run.has("enddialog\tDemo Modal\t1"));
+        EXPECT_EQ(demo.scriptLines(), 0u);
+    }
 }
 
 TEST(Dialog, escape_close_and_left_open_dialogs_end_with_cancel) {
@@ -196,6 +223,17 @@ TEST(Dialog, control_lands_at_the_pixels_its_dialog_units_give) {
     EXPECT_FALSE(black(278, 31));
     EXPECT_FALSE(black(284, 37));
     EXPECT_FALSE(black(283, 38));
+    // The icon static at (185, 6) shows icon 5 at its top left corner.
+    EXPECT_EQ(image.pixel(278, 9) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(279, 10) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(Dialog, system_menu_close_of_a_panel_is_its_cancel_command) {
+    e2e::Sandbox sandbox;
+    Demo demo = runDemo(sandbox, "command 2\nsysclose \"Scroll Panel\"\nstate \"Scroll Panel\"\n");
+    EXPECT_TRUE(demo.logged("panel command 2 0"));
+    // Gone: the state step no longer finds it.
+    EXPECT_EQ(demo.scriptLines(), 1u);
 }
 
 TEST(Dialog, open_file_takes_the_scripts_answer) {

@@ -50,6 +50,7 @@ const DialogItemDef panelItems[] = {
      LBS_MULTICOLUMN | WS_HSCROLL | LBS_DISABLENOSCROLL | WS_BORDER | LBS_NOTIFY | WS_TABSTOP},
     {"COMBOBOX", "", IDC_PANELCHOICE, 10, 6, 80, 50, CBS_DROPDOWNLIST | WS_TABSTOP},
     {"BUTTON", " Frame ", -1, 4, 30, 190, 24, BS_GROUPBOX},
+    {"STATIC", MAKEINTRESOURCE(5), -1, 185, 6, 0, 0, SS_ICON},
 };
 
 const DialogItemDef badItems[] = {
@@ -66,9 +67,14 @@ const DialogResource dialogs[] = {
      sizeof badItems / sizeof badItems[0]},
 };
 
+// Icon 5: a red square with a white dot.
+const PaletteEntry iconPalette[] = {{'r', RGB(255, 0, 0)}, {'w', RGB(255, 255, 255)}};
+const char* const iconRows[] = {"rrrr", "rwrr", "rrrr", "rrrr"};
+const IconResource icons[] = {{MAKEINTRESOURCE(5), 4, 4, iconPalette, 2, iconRows}};
+
 }  // namespace
 
-const ResourceTable programResources = {nullptr, 0, nullptr, 0, dialogs, 3, nullptr, 0, nullptr, 0, nullptr, 0};
+const ResourceTable programResources = {nullptr, 0, nullptr, 0, dialogs, 3, nullptr, 0, icons, 1, nullptr, 0};
 
 namespace {
 
@@ -112,6 +118,7 @@ BOOL MODALDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_COMMAND: {
         logLine("modal command %d %d", LOWORD(wParam), HIWORD(wParam));
+        if (LOWORD(wParam) == IDC_CHECK) logLine("modal check %u", IsDlgButtonChecked(dialog, IDC_CHECK));
         if (LOWORD(wParam) == IDOK) {
             char name[32], narrow[32], choice[32] = "";
             GetDlgItemText(dialog, IDC_NAME, name, sizeof name);
