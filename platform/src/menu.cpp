@@ -252,6 +252,7 @@ void attachMenu(Window* w) {
         m->actions.clear();
         fillActions(m, w->menuBar);
         w->menuBar->show();
+        w->menuBarPixels = w->menuBar->sizeHint().height();
     }
     applyGeometry(w);
     ensureImage(w);

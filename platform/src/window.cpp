@@ -195,8 +195,7 @@ std::vector<HWND> descendantsOf(HWND hwnd) {
 }
 
 int menuBarHeight(const Window* w) {
-    if (!w->menuBar) return 0;
-    return w->menuBar->sizeHint().height();
+    return w->menuBar ? w->menuBarPixels : 0;
 }
 
 QSize clientSize(const Window* w) {

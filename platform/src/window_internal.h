@@ -71,6 +71,7 @@ struct Window {
     std::unique_ptr<wm::FrameWidget> frame;    // top-level windows: the Qt window
     std::unique_ptr<wm::ClientWidget> client;  // the client area on the screen
     QMenuBar* menuBar = nullptr;               // owned by frame
+    int menuBarPixels = 0;                     // its height, taken when it is built
 
     uint64_t registryId = 0;
 };
