@@ -1,7 +1,9 @@
-// The yardstick of the start-up benchmark: a Qt program that opens one empty window and ends at its first idle moment.
+// The yardstick of the start-up benchmark: a Qt program that opens one empty window, says "idle" on its
+// standard output at its first idle moment, and ends.
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -9,6 +11,10 @@ int main(int argc, char** argv) {
     window.setWindowTitle("Bare window");
     window.resize(639, 479);
     window.show();
-    QTimer::singleShot(0, &app, &QApplication::quit);
+    QTimer::singleShot(0, &app, [&app] {
+        std::fputs("idle\n", stdout);
+        std::fflush(stdout);
+        app.quit();
+    });
     return app.exec();
 }

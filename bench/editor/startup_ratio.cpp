@@ -1,9 +1,11 @@
 // Start-up to the first idle moment of Korvan with a bank on the command line, against a bare Qt window.
 //
-// Both run headless (offscreen) side by side, alternately, ROUNDS times; each is timed from spawn to exit.
-// Korvan runs under a script that answers its device choice and its patch choice and has nothing more to
-// do, so it closes its main window at its first idle moment; the time includes that shutdown, which
-// only counts against the editor. Prints the medians and their ratio.
+// Both run headless (offscreen), alternately, ROUNDS times, each timed from its spawn to the line that
+// marks its first idle moment on its standard output: the bare program prints "idle" from a zero timer;
+// Korvan writes its transcript there. With a one-patch bank its first idle moment is in the message
+// loop, where the used-up script closes the main window, whose shutdown starts with the help line; with
+// a bank of several patches it is the patch choice dialog waiting for the user, whose start is a dialog
+// line. The shutdowns that follow are not timed. Prints the medians and their ratios.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,12 +21,16 @@
 
 extern char** environ;
 
-static double runOnce(const std::vector<std::string>& argv) {
+static double timeToLine(const std::vector<std::string>& argv, const std::string& marker) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) std::exit(1);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     auto start = std::chrono::steady_clock::now();
     pid_t pid;
@@ -32,15 +38,24 @@ static double runOnce(const std::vector<std::string>& argv) {
         perror(args[0]);
         std::exit(1);
     }
+    close(out[1]);
+    posix_spawn_file_actions_destroy(&actions);
+    double took = -1;
+    std::string pending;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        pending.append(buffer, (size_t)n);
+        if (took < 0 && pending.find(marker) != std::string::npos)
+            took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    auto took = std::chrono::steady_clock::now() - start;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s ended with status %d\n", args[0], status);
+    if (took < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s: no \"%s\" line, or status %d\n", args[0], marker.c_str(), status);
         std::exit(1);
     }
-    return std::chrono::duration<double, std::milli>(took).count();
+    return took;
 }
 
 static double median(std::vector<double> v) {
@@ -49,31 +64,44 @@ static double median(std::vector<double> v) {
 }
 
 int main(int argc, char** argv) {
-    int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
+    int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
     char dirTemplate[] = "/tmp/korvan-startup-XXXXXX";
     std::string dir = mkdtemp(dirTemplate);
     std::string bin = ZANTRA_BIN_DIR;
-    std::string bank = dir + "/demo.cbk";
-    if (std::system((bin + "/mkbank " + bank + " --demo").c_str()) != 0) return 1;
+    std::string demo = dir + "/demo.cbk", single = dir + "/single.cbk";
+    if (std::system((bin + "/mkbank " + demo + " --demo").c_str()) != 0) return 1;
+    if (std::system((bin + "/mkbank " + single + " --demo --count 1").c_str()) != 0) return 1;
     std::ofstream(dir + "/devices.txt") << "out 2 201 \"Virtual Wave Blaster\" capture=" << dir << "/capture.mid\n";
     std::ofstream(dir + "/script.txt") << "dialog Midi Out Configuration: push 1\ndialog Load Patch: push 1\n";
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("ZANTRA_MIDI", (dir + "/devices.txt").c_str(), 1);
     setenv("ZANTRA_SCRIPT", (dir + "/script.txt").c_str(), 1);
-    setenv("ZANTRA_TRANSCRIPT", (dir + "/transcript.txt").c_str(), 1);
+    setenv("ZANTRA_TRANSCRIPT", "/dev/stdout", 1);
     setenv("ZANTRA_WINDIR", (dir + "/windows").c_str(), 1);
     setenv("ZANTRA_RUNTIME", (dir + "/runtime").c_str(), 1);
 
-    std::vector<double> korvan, bare;
-    runOnce({bin + "/bare_window"});  // warm the caches of both before measuring
-    runOnce({bin + "/korvan", bank});
-    for (int i = 0; i < rounds; ++i) {
-        bare.push_back(runOnce({bin + "/bare_window"}));
-        korvan.push_back(runOnce({bin + "/korvan", bank}));
+    // Each case: Korvan's command line and the transcript line of its first idle moment.
+    struct Case {
+        const char* what;
+        std::vector<std::string> command;
+        std::string marker;
+    } cases[] = {
+        {"one-patch bank: the message loop's first idle moment", {bin + "/korvan", single}, "help\tkorvan.hlp\tquit"},
+        {"24-patch bank: the patch choice waiting for the user", {bin + "/korvan", demo}, "dialog\tLoad Patch"},
+    };
+    const std::vector<std::string> bare{bin + "/bare_window"};
+    std::printf("rounds %d, medians in ms; each Korvan start also answers the output choice of a first start\n", rounds);
+    for (const Case& c : cases) {
+        timeToLine(bare, "idle\n");  // warm the caches of both before measuring
+        timeToLine(c.command, c.marker);
+        std::vector<double> korvanTimes, bareTimes;
+        for (int i = 0; i < rounds; ++i) {
+            bareTimes.push_back(timeToLine(bare, "idle\n"));
+            korvanTimes.push_back(timeToLine(c.command, c.marker));
+        }
+        double k = median(korvanTimes), b = median(bareTimes);
+        std::printf("%-56s korvan %6.1f  bare Qt window %6.1f  ratio %.2f\n", c.what, k, b, k / b);
     }
-    double k = median(korvan), b = median(bare);
-    std::printf("rounds %d\nbare Qt window  median %.1f ms\nkorvan          median %.1f ms\nratio           %.2f\n",
-                rounds, b, k, k / b);
     std::system(("rm -rf " + dir).c_str());
     return 0;
 }

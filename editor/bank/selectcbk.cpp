@@ -41,6 +41,11 @@ void selectCbkFile(HWND mainWindow) {
     request.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
 
     if (!GetOpenFileName(&request)) {
+        // A path that does not fit the path buffers is refused like a file that cannot be opened.
+        if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
+            errorBox(mainWindow, "This file is not a valid CBK file! Unable to open.");
+            return;
+        }
         if (patchIsLoaded()) return;
         if (questionBox(mainWindow, "You have to select a .CBK file first! Continue?"))
             SendMessage(mainWindow, WM_COMMAND, CMD_SELECT_CBK_FILE, 0);

@@ -45,6 +45,16 @@ TEST(Opening, a_missing_file_or_an_overlong_path_is_not_a_valid_bank) {
     }
 }
 
+TEST(Opening, a_path_from_the_dialog_too_long_for_the_path_buffer_is_refused_whole) {
+    Editor editor;
+    std::string deep = editor.sandbox.path(std::string(120, 'a') + "/" + std::string(120, 'b') + "/bank.cbk");
+    editor.bank(deep.substr(editor.sandbox.root.size() + 1), {"--count", "1"});
+    e2e::Run run = editor.run(std::string(korvan::chooseOutput) + "\nfile " + deep + "\nok\nno\n");
+    EXPECT_EQ(korvan::messages(run),
+              (std::vector<std::string>{notValid, "You have to load a patch first! Do you want to?"}));
+    EXPECT_TRUE(korvan::titles(run).empty());
+}
+
 TEST(Opening, all_192_records_of_a_full_bank_can_be_chosen) {
     Editor editor;
     std::string bank = editor.bank("full.cbk", {"--count", "192"});
