@@ -93,6 +93,8 @@ QSize clientSize(const Window* w);
 POINT clientOrigin(const Window* w);  // screen coordinates of client (0, 0)
 bool isShown(const Window* w);        // visible, and every ancestor visible
 void applyGeometry(Window* w);        // the rectangle to the Qt widgets
+// Sets a window's rectangle and tells it (WM_MOVE, WM_SIZE), as MoveWindow does.
+void placeWindow(HWND hwnd, const RECT& rect);
 HWND windowFromScreenPoint(POINT point, bool enabledOnly);
 // Geometry changed by the desktop (a real window manager): the rectangle follows, WM_MOVE/WM_SIZE go out.
 void frameGeometryChanged(HWND hwnd, const QRect& geometry);

@@ -1,0 +1,345 @@
+// Where windows are: rectangles and client areas, showing, moving, stacking, placement, and the
+// window under a point.
+#include <QMenuBar>
+
+#include <algorithm>
+#include <functional>
+
+#include "registry.h"
+#include "window_internal.h"
+
+namespace {
+
+void removeFrom(std::vector<HWND>& list, HWND hwnd) {
+    list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
+}
+
+LRESULT send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return SendMessage(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+namespace wm {
+
+// Sets a window's rectangle and tells it, as MoveWindow and the move loop do.
+void placeWindow(HWND hwnd, const RECT& rect) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return;
+    bool moved = rect.left != w->rect.left || rect.top != w->rect.top;
+    bool sized = rect.right - rect.left != w->rect.right - w->rect.left ||
+                 rect.bottom - rect.top != w->rect.bottom - w->rect.top;
+    w->rect = rect;
+    if (!w->minimized && !w->maximized) w->normalRect = rect;
+    wm::applyGeometry(w);
+    if (sized) {
+        wm::ensureImage(w);
+        wm::invalidate(w, QRect(QPoint(0, 0), wm::clientSize(w)), true);
+    }
+    if (moved) {
+        POINT origin = wm::isTopLevel(w) ? wm::clientOrigin(w) : POINT{w->rect.left, w->rect.top};
+        send(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+    }
+    if (sized && (w = wm::fromHandle(hwnd))) {
+        QSize size = wm::clientSize(w);
+        send(hwnd, WM_SIZE, w->maximized ? 2 : 0, MAKELPARAM(size.width(), size.height()));
+    }
+}
+
+int menuBarHeight(const Window* w) {
+    return w->menuBar ? w->menuBarPixels : 0;
+}
+
+QSize clientSize(const Window* w) {
+    int width = std::max<LONG>(0, w->rect.right - w->rect.left);
+    int height = std::max<LONG>(0, w->rect.bottom - w->rect.top - menuBarHeight(w));
+    return QSize(width, height);
+}
+
+POINT clientOrigin(const Window* w) {
+    if (isTopLevel(w)) return POINT{w->rect.left, w->rect.top + menuBarHeight(w)};
+    Window* parent = fromHandle(w->parent);
+    POINT origin = parent ? clientOrigin(parent) : POINT{0, 0};
+    return POINT{origin.x + w->rect.left, origin.y + w->rect.top};
+}
+
+bool isShown(const Window* w) {
+    for (; w; w = fromHandle(w->parent))
+        if (!(w->style & WS_VISIBLE) || w->minimized) return false;
+    return true;
+}
+
+void applyGeometry(Window* w) {
+    int width = std::max<LONG>(0, w->rect.right - w->rect.left);
+    int height = std::max<LONG>(0, w->rect.bottom - w->rect.top);
+    if (w->frame) {
+        w->frame->settingGeometry = true;
+        if (!w->maximized && !w->minimized) w->frame->setGeometry(w->rect.left, w->rect.top, width, height);
+        w->frame->settingGeometry = false;
+        int bar = menuBarHeight(w);
+        if (w->menuBar) w->menuBar->setGeometry(0, 0, width, bar);
+        if (w->client) w->client->setGeometry(0, bar, width, std::max(0, height - bar));
+    } else if (w->client) {
+        w->client->setGeometry(w->rect.left, w->rect.top, width, height);
+    }
+}
+
+void frameGeometryChanged(HWND hwnd, const QRect& geometry) {
+    Window* w = fromHandle(hwnd);
+    if (!w) return;
+    RECT rect{geometry.left(), geometry.top(), geometry.left() + geometry.width(), geometry.top() + geometry.height()};
+    if (rect.left == w->rect.left && rect.top == w->rect.top && rect.right == w->rect.right &&
+        rect.bottom == w->rect.bottom)
+        return;
+    placeWindow(hwnd, rect);
+}
+
+HWND windowFromScreenPoint(POINT point, bool enabledOnly) {
+    std::function<HWND(HWND)> descend = [&](HWND hwnd) -> HWND {
+        Window* w = fromHandle(hwnd);
+        for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+            Window* c = fromHandle(*it);
+            if (!c || !(c->style & WS_VISIBLE)) continue;
+            if (enabledOnly && (c->style & WS_DISABLED)) continue;
+            RECT r;
+            GetWindowRect(*it, &r);
+            if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) return descend(*it);
+        }
+        return hwnd;
+    };
+    // The newest shown top-level window lies on top, except that the active one is raised.
+    std::vector<HWND> order(topLevelWindows().rbegin(), topLevelWindows().rend());
+    HWND active = GetActiveWindow();
+    if (active) {
+        removeFrom(order, active);
+        order.insert(order.begin(), active);
+    }
+    for (HWND top : order) {
+        Window* t = fromHandle(top);
+        if (!t || !isShown(t)) continue;
+        const RECT& r = t->rect;
+        if (point.x >= r.left && point.x < r.right && point.y >= r.top + menuBarHeight(t) && point.y < r.bottom)
+            return descend(top);
+    }
+    return nullptr;
+}
+
+}  // namespace wm
+
+BOOL ShowWindow(HWND hwnd, int cmdShow) {
+    if (wm::isForeign(hwnd)) {
+        if (cmdShow != SW_HIDE) registry::raiseForeignWindow(hwnd->foreignWindow);
+        return TRUE;
+    }
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return FALSE;
+    bool wasVisible = (w->style & WS_VISIBLE) != 0;
+    bool wasShown = wm::isShown(w);
+    bool show = cmdShow != SW_HIDE;
+    bool activate = show && cmdShow != SW_SHOWNOACTIVATE && cmdShow != SW_SHOWNA && cmdShow != SW_SHOWMINNOACTIVE &&
+                    cmdShow != SW_MINIMIZE;
+    if (show != wasVisible) send(hwnd, WM_SHOWWINDOW, show, 0);
+    if (!(w = wm::fromHandle(hwnd))) return wasVisible;
+    if (show) w->style |= WS_VISIBLE;
+    else w->style &= ~WS_VISIBLE;
+    bool wasMaximized = w->maximized;
+    if (wm::isTopLevel(w)) {
+        switch (cmdShow) {
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+            w->minimized = true;
+            w->maximized = false;
+            break;
+        case SW_SHOWMAXIMIZED:
+            w->minimized = false;
+            w->maximized = true;
+            break;
+        case SW_SHOWNORMAL:
+        case SW_RESTORE:
+            w->minimized = false;
+            w->maximized = false;
+            break;
+        default:
+            break;
+        }
+        if (!show) w->frame->hide();
+        else if (w->minimized) w->frame->showMinimized();
+        else if (w->maximized) w->frame->showMaximized();
+        else {
+            if (wasMaximized) w->rect = w->normalRect;
+            wm::applyGeometry(w);
+            w->frame->showNormal();
+        }
+    } else {
+        w->client->setVisible(show);
+    }
+    if (show && !wasShown && wm::isShown(w)) wm::invalidateTree(hwnd, true);
+    if (!show) {
+        HWND focus = GetFocus();
+        if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(w->parent ? w->parent : nullptr);
+    }
+    if (activate && wm::isTopLevel(w) && !w->minimized) SetActiveWindow(hwnd);
+    return wasVisible;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return FALSE;
+    bool wasDisabled = (w->style & WS_DISABLED) != 0;
+    if (enable) w->style &= ~WS_DISABLED;
+    else w->style |= WS_DISABLED;
+    if (wasDisabled == !enable) return wasDisabled;
+    if (!enable) {
+        HWND focus = GetFocus();
+        if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(nullptr);
+        if (GetCapture() == hwnd) ReleaseCapture();
+    }
+    send(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    return wasDisabled;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
+    if (!wm::fromHandle(hwnd)) return FALSE;
+    wm::placeWindow(hwnd, RECT{x, y, x + std::max(0, width), y + std::max(0, height)});
+    return TRUE;
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return FALSE;
+    RECT rect = w->rect;
+    if (!(flags & SWP_NOMOVE)) {
+        rect.right += x - rect.left;
+        rect.bottom += y - rect.top;
+        rect.left = x;
+        rect.top = y;
+    }
+    if (!(flags & SWP_NOSIZE)) {
+        rect.right = rect.left + std::max(0, cx);
+        rect.bottom = rect.top + std::max(0, cy);
+    }
+    if (!(flags & SWP_NOZORDER)) {
+        if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST) {
+            BringWindowToTop(hwnd);
+        } else if (Window* after = wm::fromHandle(insertAfter); after && after->parent == w->parent && w->parent) {
+            Window* parent = wm::fromHandle(w->parent);
+            removeFrom(parent->children, hwnd);
+            auto at = std::find(parent->children.begin(), parent->children.end(), insertAfter);
+            parent->children.insert(at, hwnd);
+            w->client->stackUnder(after->client.get());
+        }
+    }
+    if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) wm::placeWindow(hwnd, rect);
+    if (!wm::fromHandle(hwnd)) return TRUE;
+    if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
+    return TRUE;
+}
+
+BOOL BringWindowToTop(HWND hwnd) {
+    if (wm::isForeign(hwnd)) return registry::raiseForeignWindow(hwnd->foreignWindow);
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return FALSE;
+    if (Window* parent = wm::fromHandle(w->parent)) {
+        removeFrom(parent->children, hwnd);
+        parent->children.push_back(hwnd);
+        w->client->raise();
+    } else {
+        w->frame->raise();
+        SetActiveWindow(hwnd);
+    }
+    return TRUE;
+}
+
+BOOL SetForegroundWindow(HWND hwnd) {
+    if (wm::isForeign(hwnd)) return registry::raiseForeignWindow(hwnd->foreignWindow);
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return FALSE;
+    HWND top = wm::topLevelOf(hwnd);
+    if (Window* t = wm::fromHandle(top)) {
+        t->frame->raise();
+        t->frame->activateWindow();
+    }
+    SetActiveWindow(top);
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w || !rect) return FALSE;
+    if (wm::isTopLevel(w)) {
+        *rect = w->rect;
+    } else {
+        Window* parent = wm::fromHandle(w->parent);
+        POINT origin = parent ? wm::clientOrigin(parent) : POINT{0, 0};
+        *rect = RECT{w->rect.left + origin.x, w->rect.top + origin.y, w->rect.right + origin.x,
+                     w->rect.bottom + origin.y};
+    }
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, LPRECT rect) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w || !rect) return FALSE;
+    QSize size = wm::clientSize(w);
+    *rect = RECT{0, 0, size.width(), size.height()};
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w || !point) return FALSE;
+    POINT origin = wm::clientOrigin(w);
+    point->x += origin.x;
+    point->y += origin.y;
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w || !point) return FALSE;
+    POINT origin = wm::clientOrigin(w);
+    point->x -= origin.x;
+    point->y -= origin.y;
+    return TRUE;
+}
+
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w || !placement) return FALSE;
+    placement->length = sizeof(WINDOWPLACEMENT);
+    placement->flags = 0;
+    placement->showCmd = w->minimized ? SW_SHOWMINIMIZED : w->maximized ? SW_SHOWMAXIMIZED
+                         : (w->style & WS_VISIBLE) ? SW_SHOWNORMAL : SW_HIDE;
+    placement->ptMinPosition = POINT{-1, -1};
+    placement->ptMaxPosition = POINT{-1, -1};
+    placement->rcNormalPosition = (w->minimized || w->maximized) ? w->normalRect : w->rect;
+    return TRUE;
+}
+
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w || !placement) return FALSE;
+    const RECT& r = placement->rcNormalPosition;
+    w->normalRect = r;
+    if (!w->minimized && !w->maximized) MoveWindow(hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    if (wm::fromHandle(hwnd)) ShowWindow(hwnd, static_cast<int>(placement->showCmd));
+    return TRUE;
+}
+
+HWND WindowFromPoint(POINT point) { return wm::windowFromScreenPoint(point, false); }
+
+HWND ChildWindowFromPoint(HWND parent, POINT point) {
+    Window* w = wm::fromHandle(parent);
+    if (!w) return nullptr;
+    QSize size = wm::clientSize(w);
+    if (point.x < 0 || point.y < 0 || point.x >= size.width() || point.y >= size.height()) return nullptr;
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+        Window* c = wm::fromHandle(*it);
+        if (c && point.x >= c->rect.left && point.x < c->rect.right && point.y >= c->rect.top &&
+            point.y < c->rect.bottom)
+            return *it;
+    }
+    return parent;
+}
