@@ -1,0 +1,233 @@
+// Benchmarks of the MIDI service: a 265-byte long message from midiOutLongMsg to its last byte, on a virtual
+// device's capture and at a JACK client; and how closely the sequencer keeps a 30-second file's times.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "jack_support.h"
+#include "midi_backend.h"
+#include "platform.h"
+#include "smf_writer.h"
+
+const ResourceTable programResources = {};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Scratch {
+    std::string path;
+    Scratch() {
+        char pattern[] = "/tmp/zantra-midi-bench-XXXXXX";
+        path = mkdtemp(pattern);
+        setenv("ZANTRA_RUNTIME", (path + "/runtime").c_str(), 1);
+    }
+    ~Scratch() { std::filesystem::remove_all(path); }
+};
+
+BOOL ignore(HWND, UINT, WPARAM, LPARAM) { return TRUE; }
+
+std::vector<char> patch() {
+    std::vector<char> bytes(265);
+    bytes[0] = static_cast<char>(0xF0);
+    for (size_t i = 1; i < 264; ++i) bytes[i] = static_cast<char>(i & 0x7F);
+    bytes[264] = static_cast<char>(0xF7);
+    return bytes;
+}
+
+void waitDone(MIDIHDR& header) {
+    while (!(std::atomic_ref<DWORD>(header.dwFlags).load() & MHDR_DONE))
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+// A device file whose capture is a FIFO read here: the read returns as the layer writes.
+void BM_LongMessageToVirtualDeviceCapture(benchmark::State& state) {
+    Scratch scratch;
+    std::string fifo = scratch.path + "/capture";
+    mkfifo(fifo.c_str(), 0600);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    fcntl(reader, F_SETFL, 0);
+    std::ofstream(scratch.path + "/devices.txt") << "out 2 201 \"Synth\" capture=" << fifo << "\n";
+    setenv("ZANTRA_MIDI", (scratch.path + "/devices.txt").c_str(), 1);
+    midi::reloadDevices();
+    midi::setNotifier(ignore);
+    HMIDIOUT out = nullptr;
+    if (midiOutOpen(&out, 0, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
+        state.SkipWithError("cannot open the virtual device");
+        return;
+    }
+    std::vector<char> bytes = patch();
+    MIDIHDR header{bytes.data(), 265, 0, 0, 0, nullptr, 0};
+    midiOutPrepareHeader(out, &header, sizeof header);
+    char buffer[512];
+    for (auto _ : state) {
+        auto start = Clock::now();
+        midiOutLongMsg(out, &header, sizeof header);
+        size_t got = 0;
+        while (got < 265) {
+            ssize_t n = read(reader, buffer, sizeof buffer);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        waitDone(header);
+    }
+    midiOutUnprepareHeader(out, &header, sizeof header);
+    midiOutClose(out);
+    close(reader);
+    unsetenv("ZANTRA_MIDI");
+}
+BENCHMARK(BM_LongMessageToVirtualDeviceCapture)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A JACK server with the dummy driver at 48 kHz and a period of state.range(0) frames; the time runs until
+// the client's process cycle that receives the last byte.
+void BM_LongMessageToJackClient(benchmark::State& state) {
+    Scratch scratch;
+    unsetenv("ZANTRA_MIDI");
+    jacktest::Server server(static_cast<int>(state.range(0)));
+    jacktest::Client synth("synth", {"in"}, false);
+    if (!server.running() || !synth.ok()) {
+        state.SkipWithError("no JACK server");
+        return;
+    }
+    midi::reloadDevices();
+    midi::setNotifier(ignore);
+    HMIDIOUT out = nullptr;
+    if (midiOutOpen(&out, 0, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
+        state.SkipWithError("cannot open synth:in");
+        return;
+    }
+    std::vector<char> bytes = patch();
+    MIDIHDR header{bytes.data(), 265, 0, 0, 0, nullptr, 0};
+    midiOutPrepareHeader(out, &header, sizeof header);
+    for (auto _ : state) {
+        auto start = Clock::now();
+        midiOutLongMsg(out, &header, sizeof header);
+        std::vector<jacktest::Arrival> arrived = synth.collect(265, std::chrono::seconds(5));
+        if (arrived.empty()) {
+            state.SkipWithError("nothing arrived");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(arrived.back().when - start).count());
+        waitDone(header);  // the wire time of the patch, 85 ms, before the next one may go
+    }
+    midiOutUnprepareHeader(out, &header, sizeof header);
+    midiOutClose(out);
+}
+BENCHMARK(BM_LongMessageToJackClient)->Arg(16)->Arg(256)->Iterations(40)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A file of 31 seconds, 2700 notes on two tracks (one each 10.4 or 12.5 ms, the tempo changing every 400) played by the sequencer on a virtual device whose capture is a FIFO; each message's arrival
+// against its time in the file. Reported: the spread (largest minus smallest offset) and the 99th
+// percentile of the distance from the median offset.
+void BM_SequencerTiming(benchmark::State& state) {
+    Scratch scratch;
+    std::string fifo = scratch.path + "/capture";
+    mkfifo(fifo.c_str(), 0600);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    fcntl(reader, F_SETFL, 0);
+    std::ofstream(scratch.path + "/devices.txt") << "out 2 201 \"Synth\" capture=" << fifo << "\n";
+    setenv("ZANTRA_MIDI", (scratch.path + "/devices.txt").c_str(), 1);
+    midi::reloadDevices();
+    midi::setNotifier(ignore);
+
+    // 960 ticks a quarter; the tempo alternates between 120 and 100 quarters a minute.
+    smfwriter::Track tempo, notes, more;
+    std::vector<double> times;  // seconds of each message in the file
+    double now = 0;
+    uint32_t quarter = 500000;
+    const uint32_t step = 20;  // ticks between events
+    for (int i = 0; i < 2700; ++i) {
+        if (i % 400 == 0) {
+            quarter = quarter == 500000 ? 600000 : 500000;
+            tempo.tempo(i == 0 ? 0 : 400 * step, quarter);
+        }
+        smfwriter::Track& track = i % 2 ? more : notes;
+        uint8_t channel = static_cast<uint8_t>(i % 2);
+        track.event(i < 2 ? static_cast<uint32_t>(i) * step : 2 * step, {static_cast<uint8_t>(0x90 | channel), 60, 100});
+        times.push_back(now);
+        now += step * quarter / 960.0 / 1e6;
+    }
+    tempo.end();
+    notes.end();
+    more.end();
+    std::vector<uint8_t> file = smfwriter::file(1, 960, {tempo, notes, more});
+    std::string path = scratch.path + "/song.mid";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
+
+    for (auto _ : state) {
+        MCI_OPEN_PARMS open{};
+        open.lpstrElementName = path.c_str();
+        if (mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<uintptr_t>(&open)) != 0) {
+            state.SkipWithError("the sequencer refused the file");
+            break;
+        }
+        MCI_PLAY_PARMS play{};
+        mciSendCommand(open.wDeviceID, MCI_PLAY, 0, reinterpret_cast<uintptr_t>(&play));
+        std::vector<Clock::time_point> arrivals;
+        size_t bytes = 0;
+        char buffer[64];
+        while (arrivals.size() < times.size()) {
+            ssize_t n = read(reader, buffer, sizeof buffer);
+            if (n <= 0) break;
+            auto when = Clock::now();
+            bytes += static_cast<size_t>(n);
+            while (arrivals.size() < bytes / 3 && arrivals.size() < times.size()) arrivals.push_back(when);
+        }
+        mciSendCommand(MCI_ALL_DEVICE_ID, MCI_CLOSE, 0, 0);
+        std::vector<double> offsets;
+        for (size_t i = 0; i < arrivals.size(); ++i)
+            offsets.push_back(std::chrono::duration<double>(arrivals[i] - arrivals[0]).count() - times[i]);
+        std::vector<double> sorted = offsets;
+        std::sort(sorted.begin(), sorted.end());
+        double median = sorted[sorted.size() / 2];
+        std::vector<double> distance;
+        for (double o : offsets) distance.push_back(std::abs(o - median));
+        std::sort(distance.begin(), distance.end());
+        state.counters["events"] = static_cast<double>(arrivals.size());
+        state.counters["spread_ms"] = (sorted.back() - sorted.front()) * 1e3;
+        state.counters["p99_ms"] = distance[distance.size() * 99 / 100] * 1e3;
+        state.counters["file_s"] = times.back();
+    }
+    close(reader);
+    unsetenv("ZANTRA_MIDI");
+}
+BENCHMARK(BM_SequencerTiming)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The machine's own share: a thread that only sleeps until each of 2700 times 11.5 ms apart (as long as
+// the file above) and notes how late it wakes, with the same two figures.
+void BM_BareSleepTiming(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<double> late;
+        Clock::time_point start = Clock::now();
+        for (int i = 0; i < 2700; ++i) {
+            Clock::time_point due = start + std::chrono::microseconds(11500 * i);
+            std::this_thread::sleep_until(due);
+            late.push_back(std::chrono::duration<double>(Clock::now() - due).count());
+        }
+        std::vector<double> sorted = late;
+        std::sort(sorted.begin(), sorted.end());
+        double median = sorted[sorted.size() / 2];
+        std::vector<double> distance;
+        for (double l : late) distance.push_back(std::abs(l - median));
+        std::sort(distance.begin(), distance.end());
+        state.counters["spread_ms"] = (sorted.back() - sorted.front()) * 1e3;
+        state.counters["p99_ms"] = distance[distance.size() * 99 / 100] * 1e3;
+    }
+}
+BENCHMARK(BM_BareSleepTiming)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
