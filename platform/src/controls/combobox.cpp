@@ -99,6 +99,7 @@ void closeList(HWND hwnd, ComboState& state, bool chosen, int index) {
 }
 
 void openList(HWND hwnd, ComboState& state) {
+    if (state.list && !IsWindow(state.list)) state.list = nullptr;  // gone with its owner
     if (state.list || !IsWindowEnabled(hwnd)) return;
     notifyParent(hwnd, CBN_DROPDOWN);
     if (!IsWindow(hwnd)) return;
