@@ -252,13 +252,23 @@ void forgetWindowInput(HWND hwnd) {
     }
     if (within(focus)) focus = nullptr;
     if (moveLoop.active && within(moveLoop.window)) moveLoop.active = false;
-    if (active == hwnd) {
-        active = nullptr;
-        // The owner takes over, as when a dialog ends.
-        Window* w = fromHandle(hwnd);
-        Window* owner = w ? fromHandle(w->owner) : nullptr;
-        if (owner && !owner->destroying && isShown(owner)) SetActiveWindow(owner);
+    if (active == hwnd) activateNext(hwnd);
+}
+
+void activateNext(HWND leaving) {
+    if (active != leaving) return;
+    active = nullptr;
+    // The owner takes over, as when a dialog ends; else the newest other window that is shown.
+    auto usable = [&](Window* w) { return w && w != leaving && !w->destroying && isShown(w); };
+    Window* w = fromHandle(leaving);
+    Window* next = w ? fromHandle(w->owner) : nullptr;
+    if (!usable(next)) {
+        next = nullptr;
+        const std::vector<HWND>& tops = topLevelWindows();
+        for (auto it = tops.rbegin(); it != tops.rend() && !next; ++it)
+            if (usable(fromHandle(*it))) next = fromHandle(*it);
     }
+    if (next) SetActiveWindow(next);
 }
 
 void mouseFromQt(HWND hwnd, QMouseEvent* event, InputEvent::Kind kind) {

@@ -133,6 +133,7 @@ void queueInput(const InputEvent& event);
 bool routeInput(const InputEvent& event, MSG& msg);
 UINT updateButtonState(const InputEvent& event);  // at queueing: the MK_* flags after the event
 void forgetWindowInput(HWND hwnd);  // capture, focus, activation, move loop of a dying window
+void activateNext(HWND leaving);    // the active window is hidden or destroyed: another one takes over
 
 // Menus.
 void attachMenu(Window* w);  // builds or removes the Qt menu bar of w's menu

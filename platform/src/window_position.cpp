@@ -178,6 +178,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     if (!show) {
         HWND focus = GetFocus();
         if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(w->parent ? w->parent : nullptr);
+        if (wm::isTopLevel(w)) wm::activateNext(hwnd);
     }
     if (activate && wm::isTopLevel(w) && !w->minimized) SetActiveWindow(hwnd);
     return wasVisible;
