@@ -1,4 +1,4 @@
-// The system back-end: the ports of RtMidi's ALSA and JACK APIs, one RtMidi object per named API.
+// The system back-end: the MIDI ports of ALSA and JACK, each opened through an RtMidi object of its named API.
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
 #include <jack/jack.h>
@@ -33,24 +33,6 @@ bool alsaSequencerPresent() {
     snd_seq_t* sequencer = nullptr;
     if (snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) != 0) return false;
     snd_seq_close(sequencer);
-    return true;
-}
-
-// RtMidi's JACK API does not throw without a server: it prints warnings on every call. Look first with a
-// client of our own that may not start a server; libjack is there because RtMidi uses it, so it is
-// reached through the process's symbols rather than linked a second time.
-bool jackServerPresent() {
-    auto open = reinterpret_cast<decltype(&jack_client_open)>(dlsym(RTLD_DEFAULT, "jack_client_open"));
-    auto close = reinterpret_cast<decltype(&jack_client_close)>(dlsym(RTLD_DEFAULT, "jack_client_close"));
-    auto setError = reinterpret_cast<decltype(&jack_set_error_function)>(dlsym(RTLD_DEFAULT, "jack_set_error_function"));
-    auto setInfo = reinterpret_cast<decltype(&jack_set_info_function)>(dlsym(RTLD_DEFAULT, "jack_set_info_function"));
-    if (!open || !close || !setError || !setInfo) return false;
-    setError(silentJack);
-    setInfo(silentJack);
-    jack_status_t status{};
-    jack_client_t* client = open("zantra-probe", JackNoStartServer, &status);
-    if (!client) return false;
-    close(client);
     return true;
 }
 
@@ -151,7 +133,13 @@ struct Port {
     RtMidi::Api api;
 };
 
-// The ports of one API, sorted by name; ports of the suite's own programs are left out.
+// Sorted by name; ports of the suite's own programs are left out.
+void tidy(std::vector<Port>& ports) {
+    std::erase_if(ports, [](const Port& p) { return p.name.empty() || p.name.rfind("zantra-", 0) == 0; });
+    std::stable_sort(ports.begin(), ports.end(), [](const Port& a, const Port& b) { return a.name < b.name; });
+}
+
+// The ports of one RtMidi API.
 template <class Midi>
 std::vector<Port> listPorts(RtMidi::Api api) {
     std::vector<Port> ports;
@@ -163,14 +151,44 @@ std::vector<Port> listPorts(RtMidi::Api api) {
         for (unsigned i = 0; i < count; ++i) {
             std::string name = withoutNumbers(midi.getPortName(i));
             if (failed) break;
-            if (name.empty() || name.rfind("zantra-", 0) == 0) continue;
             ports.push_back({name, api});
         }
     } catch (const RtMidiError&) {
         return {};
     }
-    std::stable_sort(ports.begin(), ports.end(), [](const Port& a, const Port& b) { return a.name < b.name; });
+    tidy(ports);
     return ports;
+}
+
+// RtMidi's JACK API does not throw without a server: it prints warnings on every call. So the JACK ports
+// are listed with a client of our own that may not start a server, through the same query RtMidi makes
+// (MIDI ports one can write to, and ports one can read from); this also spares the two clients RtMidi
+// would register and drop again, each costing the server a cycle or two. libjack is there because RtMidi
+// uses it, and is reached through the process's symbols rather than linked a second time.
+bool listJackPorts(std::vector<Port>& outputs, std::vector<Port>& inputs) {
+    auto open = reinterpret_cast<decltype(&jack_client_open)>(dlsym(RTLD_DEFAULT, "jack_client_open"));
+    auto close = reinterpret_cast<decltype(&jack_client_close)>(dlsym(RTLD_DEFAULT, "jack_client_close"));
+    auto getPorts = reinterpret_cast<decltype(&jack_get_ports)>(dlsym(RTLD_DEFAULT, "jack_get_ports"));
+    auto freePorts = reinterpret_cast<decltype(&jack_free)>(dlsym(RTLD_DEFAULT, "jack_free"));
+    auto setError = reinterpret_cast<decltype(&jack_set_error_function)>(dlsym(RTLD_DEFAULT, "jack_set_error_function"));
+    auto setInfo = reinterpret_cast<decltype(&jack_set_info_function)>(dlsym(RTLD_DEFAULT, "jack_set_info_function"));
+    if (!open || !close || !getPorts || !freePorts || !setError || !setInfo) return false;
+    setError(silentJack);
+    setInfo(silentJack);
+    jack_status_t status{};
+    jack_client_t* client = open("zantra-probe", JackNoStartServer, &status);
+    if (!client) return false;
+    auto collect = [&](unsigned long flags, std::vector<Port>& ports) {
+        if (const char** names = getPorts(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags)) {
+            for (const char** name = names; *name; ++name) ports.push_back({*name, RtMidi::UNIX_JACK});
+            freePorts(names);
+        }
+        tidy(ports);
+    };
+    collect(JackPortIsInput, outputs);
+    collect(JackPortIsOutput, inputs);
+    close(client);
+    return true;
 }
 
 Device deviceFor(const Port& port, bool output) {
@@ -210,12 +228,14 @@ uint16_t productIdentifier(const std::string& name) {
 }
 
 void listSystemDevices(DeviceList& list) {
-    std::vector<RtMidi::Api> apis;
-    if (alsaSequencerPresent()) apis.push_back(RtMidi::LINUX_ALSA);
-    if (jackServerPresent()) apis.push_back(RtMidi::UNIX_JACK);
-    for (RtMidi::Api api : apis) {
-        for (const Port& port : listPorts<RtMidiOut>(api)) list.outputs.push_back(deviceFor(port, true));
-        for (const Port& port : listPorts<RtMidiIn>(api)) list.inputs.push_back(deviceFor(port, false));
+    if (alsaSequencerPresent()) {
+        for (const Port& port : listPorts<RtMidiOut>(RtMidi::LINUX_ALSA)) list.outputs.push_back(deviceFor(port, true));
+        for (const Port& port : listPorts<RtMidiIn>(RtMidi::LINUX_ALSA)) list.inputs.push_back(deviceFor(port, false));
+    }
+    std::vector<Port> outputs, inputs;
+    if (listJackPorts(outputs, inputs)) {
+        for (const Port& port : outputs) list.outputs.push_back(deviceFor(port, true));
+        for (const Port& port : inputs) list.inputs.push_back(deviceFor(port, false));
     }
 }
 
