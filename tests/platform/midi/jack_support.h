@@ -33,13 +33,13 @@ public:
         name_ = "zantra-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
         jack_set_error_function(silent);
         jack_set_info_function(silent);
+        std::string period = std::to_string(periodFrames);  // made before fork: the child only execs
         pid_ = fork();
         if (pid_ == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);  // no server outlives a crashed test
             int null = open("/dev/null", O_WRONLY);
             dup2(null, 1);
             dup2(null, 2);
-            std::string period = std::to_string(periodFrames);
             execlp("jackd", "jackd", "-r", "-n", name_.c_str(), "-d", "dummy", "-r", "48000", "-p", period.c_str(),
                    static_cast<char*>(nullptr));
             _exit(127);
