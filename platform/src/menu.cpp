@@ -216,16 +216,16 @@ bool popupHolding(HMENU menu, UINT id, HMENU& popup, int& position) {
     return false;
 }
 
-bool insertItem(HMENU menu, UINT flags, UINT newId, LPCSTR text) {
+bool insertItem(HMENU menu, UINT flags, uintptr_t newId, LPCSTR text) {
     Menu* m = menuFromHandle(menu);
     if (!m) return false;
     Menu::Item item;
     item.flags = flags & ~(MF_BYPOSITION | MF_END);
     if (flags & MF_POPUP) {
-        item.popup = reinterpret_cast<HMENU>(static_cast<uintptr_t>(newId));
+        item.popup = reinterpret_cast<HMENU>(newId);
         if (Menu* sub = menuFromHandle(item.popup)) sub->parentMenu = menu;
     } else {
-        item.id = newId;
+        item.id = static_cast<UINT>(newId);
     }
     if (!(flags & MF_SEPARATOR) && text) item.text = text;
     m->items.push_back(item);
@@ -407,26 +407,26 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
     return previous;
 }
 
-BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, UINT newId, LPCSTR text) {
+BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, uintptr_t newId, LPCSTR text) {
     Menu* owner = nullptr;
     size_t index = 0;
     if (!locate(menu, item, flags, owner, index)) return FALSE;
     Menu::Item& it = owner->items[index];
     it.flags = flags & ~(MF_BYPOSITION | MF_END);
     if (flags & MF_POPUP) {
-        it.popup = reinterpret_cast<HMENU>(static_cast<uintptr_t>(newId));
+        it.popup = reinterpret_cast<HMENU>(newId);
         it.id = 0;
         if (Menu* sub = menuFromHandle(it.popup)) sub->parentMenu = owner;
     } else {
         it.popup = nullptr;
-        it.id = newId;
+        it.id = static_cast<UINT>(newId);
     }
     it.text = (flags & MF_SEPARATOR) || !text ? "" : text;
     refresh(owner, index, true);
     return TRUE;
 }
 
-BOOL AppendMenu(HMENU menu, UINT flags, UINT newId, LPCSTR text) {
+BOOL AppendMenu(HMENU menu, UINT flags, uintptr_t newId, LPCSTR text) {
     return insertItem(menu, flags, newId, text) ? TRUE : FALSE;
 }
 

@@ -273,6 +273,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         Window* ownerWindow = wm::fromHandle(w->owner);
         QWidget* ownerFrame = ownerWindow ? ownerWindow->frame.get() : nullptr;
         w->frame = std::make_unique<wm::FrameWidget>(hwnd, ownerFrame);
+        // A pop-up without a caption has no frame from the desktop either.
+        if ((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION)
+            w->frame->setWindowFlag(Qt::FramelessWindowHint, true);
         w->frame->setWindowTitle(toQt(w->title));
         w->client = std::make_unique<wm::ClientWidget>(hwnd, w->frame.get());
         w->client->show();

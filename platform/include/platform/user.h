@@ -428,8 +428,9 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags);
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);  // returns the previous state, or -1
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);  // returns the previous state, or -1
-BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, UINT newId, LPCSTR text);
-BOOL AppendMenu(HMENU menu, UINT flags, UINT newId, LPCSTR text);
+// newId is a command number, or with MF_POPUP the pop-up's HMENU.
+BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, uintptr_t newId, LPCSTR text);
+BOOL AppendMenu(HMENU menu, UINT flags, uintptr_t newId, LPCSTR text);
 HMENU CreatePopupMenu();
 HMENU CreateMenu();
 BOOL DestroyMenu(HMENU menu);
