@@ -83,16 +83,19 @@ void releaseWindow(Window* w) {
     if (firstTopLevel == hwnd) firstTopLevel = nullptr;
 }
 
-void sendDestroy(HWND hwnd) {
-    send(hwnd, WM_DESTROY, 0, 0);
+// WM_DESTROY to the children, each before its own children. A child that the program destroyed
+// meanwhile (in a parent's WM_DESTROY) is gone already and skipped.
+void destroyChildren(HWND hwnd) {
     Window* w = wm::fromHandle(hwnd);
     if (!w) return;
     std::vector<HWND> children = w->children;
-    for (HWND child : children)
-        if (Window* c = wm::fromHandle(child); c && !c->destroying) {
-            c->destroying = true;
-            sendDestroy(child);
-        }
+    for (HWND child : children) {
+        Window* c = wm::fromHandle(child);
+        if (!c || c->destroying) continue;
+        c->destroying = true;
+        send(child, WM_DESTROY, 0, 0);
+        destroyChildren(child);
+    }
 }
 
 void finishDestroy(HWND hwnd) {
@@ -332,12 +335,6 @@ BOOL DestroyWindow(HWND hwnd) {
     Window* w = wm::fromHandle(hwnd);
     if (!w || w->destroying) return FALSE;
     w->destroying = true;
-    // Owned windows go first, as the platform does.
-    std::vector<HWND> owned;
-    for (HWND top : topLevels)
-        if (Window* t = wm::fromHandle(top); t && t->owner == hwnd) owned.push_back(top);
-    for (HWND o : owned) DestroyWindow(o);
-    if (!(w = wm::fromHandle(hwnd))) return TRUE;
     if (w->style & WS_VISIBLE) {
         w->style &= ~WS_VISIBLE;
         if (w->frame) w->frame->hide();
@@ -346,9 +343,14 @@ BOOL DestroyWindow(HWND hwnd) {
     wm::forgetWindowInput(hwnd);
     if (w->parent && wm::fromHandle(w->parent))
         send(w->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, w->id), reinterpret_cast<LPARAM>(hwnd));
-    for (HWND d : wm::descendantsOf(hwnd))
-        if (Window* dw = wm::fromHandle(d)) dw->destroying = true;
-    sendDestroy(hwnd);
+    // The window hears of it first, while its owned windows (modeless dialogs) still exist, so that
+    // it can see which are open and close them itself; those it leaves go next, then its children.
+    send(hwnd, WM_DESTROY, 0, 0);
+    std::vector<HWND> owned;
+    for (HWND top : topLevels)
+        if (Window* t = wm::fromHandle(top); t && t->owner == hwnd) owned.push_back(top);
+    for (HWND o : owned) DestroyWindow(o);
+    destroyChildren(hwnd);
     finishDestroy(hwnd);
     return TRUE;
 }

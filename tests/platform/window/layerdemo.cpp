@@ -59,6 +59,7 @@ namespace {
 HINSTANCE instance;
 HWND mainWindow;
 HWND childWindow;
+HWND ownedWindow;
 char variant[32];
 
 void logLine(const char* format, ...) {
@@ -177,6 +178,7 @@ LRESULT CALLBACK MAINWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_DESTROY:
         logLine("main WM_DESTROY");
+        if (ownedWindow) logLine("owned alive %s", IsWindow(ownedWindow) ? "yes" : "no");
         PostQuitMessage(0);
         return 0;
     default:
@@ -205,6 +207,9 @@ LRESULT CALLBACK CHILDWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOVE:
         logLine("child WM_MOVE %d %d", GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_DESTROY:
+        logLine("child WM_DESTROY");
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
@@ -277,6 +282,9 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
                                   nullptr, instance, nullptr);
         (void)other;
     }
+    if (std::strcmp(variant, "owned") == 0)
+        ownedWindow = CreateWindow("LayerOther", "Owned", WS_POPUP | WS_CAPTION | WS_VISIBLE, 30, 30, 80, 60,
+                                   mainWindow, nullptr, instance, nullptr);
     logLine("ready");
     HACCEL accel = LoadAccelerators(instance, MAKEINTRESOURCE(1));
     MSG msg;
@@ -285,5 +293,6 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
+    if (ownedWindow) logLine("owned after %s", IsWindow(ownedWindow) ? "yes" : "no");
     return static_cast<int>(msg.wParam);
 }

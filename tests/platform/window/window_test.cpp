@@ -160,6 +160,15 @@ TEST(WindowManager, end_of_script_closes_the_main_window_and_leftover_answers_se
     EXPECT_EQ(demo.run.transcript.back(), "exit\t0");
 }
 
+TEST(WindowManager, destruction_tells_the_window_first_then_destroys_its_owned_windows_and_children) {
+    e2e::Sandbox sandbox;
+    Demo demo = runDemo(sandbox, "", "owned");
+    std::vector<std::string> tail;
+    for (const auto& line : demo.log)
+        if (line == "main WM_DESTROY" || line.rfind("owned", 0) == 0 || line == "child WM_DESTROY") tail.push_back(line);
+    EXPECT_EQ(tail, (std::vector<std::string>{"main WM_DESTROY", "owned alive yes", "child WM_DESTROY", "owned after no"}));
+}
+
 TEST(WindowManager, program_that_does_not_end_after_the_close_exits_with_3) {
     e2e::Sandbox sandbox;
     Demo demo = runDemo(sandbox, "", "stubborn");
