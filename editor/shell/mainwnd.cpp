@@ -70,6 +70,10 @@ static void paintMainWindow(HWND hwnd) {
 
 static void shutDown(HWND hwnd) {
     changePrompt(hwnd);
+    for (int frame = 0; frame < 3; ++frame) {
+        if (animationCursor[frame]) DestroyCursor(animationCursor[frame]);
+        animationCursor[frame] = 0;
+    }
     // The synthesiser keeps the patch as last loaded or saved; unsaved edits are withdrawn from it.
     if (patchIsLoaded()) restoreSynthesiser();
     mciSendCommand(MCI_ALL_DEVICE_ID, MCI_CLOSE, 0, 0);
