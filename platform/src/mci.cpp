@@ -38,7 +38,15 @@ struct Sequence {
     HWND notifyWindow = nullptr;  // a play's pending notification, posted once by whoever ends it
     bool notifyPending = false;
 
-    ~Sequence() { stop(0); }
+    // At the end of the process: only the thread is stopped (the MIDI service may be gone already).
+    ~Sequence() {
+        {
+            std::lock_guard guard(mutex);
+            stopRequested = true;
+        }
+        wake.notify_all();
+        if (player.joinable()) player.join();
+    }
 
     // Ends a play in progress; posts its pending notification with code (0: none).
     void stop(WPARAM code) {
@@ -123,7 +131,10 @@ struct Sequencer {
 };
 
 Sequencer& sequencer() {
+    // The MIDI service is made first, so that it is still there while open sequences are torn down.
+    static const bool serviceMade = (midiOutGetNumDevs(), true);
     static Sequencer instance;
+    (void)serviceMade;
     return instance;
 }
 
