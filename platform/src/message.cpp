@@ -15,6 +15,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "automation.h"
 #include "window_internal.h"
@@ -34,6 +35,15 @@ int quitCode = 0;
 DWORD lastMessageTime = 0;
 std::thread::id mainThread = std::this_thread::get_id();
 int qtModalDepth = 0;
+int loopDepth = 0;                 // GetMessage/WaitMessage calls in progress
+std::vector<int> modalLoopDepths;  // loopDepth when each Qt modal loop started
+
+// A program's own loop inside a Qt modal loop (a dialog opened from a dispatched message) takes
+// its messages itself; the modal loop's pump stays out of its way.
+struct LoopScope {
+    LoopScope() { ++loopDepth; }
+    ~LoopScope() { --loopDepth; }
+};
 int64_t lastQtProcessing = 0;
 std::atomic<bool> wakePending{false};
 std::atomic<bool> queueStopped{false};
@@ -46,7 +56,7 @@ public:
     bool event(QEvent* event) override {
         if (event->type() != QEvent::User) return QObject::event(event);
         wakePending = false;
-        if (qtModalDepth > 0) pump();
+        if (qtModalDepth > 0 && !modalLoopDepths.empty() && modalLoopDepths.back() == loopDepth) pump();
         return true;
     }
 };
@@ -187,10 +197,12 @@ void wake() {
 
 void runQtModal(const std::function<void()>& exec) {
     ++qtModalDepth;
+    modalLoopDepths.push_back(loopDepth);
     automation::enterModal();
     wake();
     exec();
     automation::leaveModal();
+    modalLoopDepths.pop_back();
     --qtModalDepth;
 }
 
@@ -237,6 +249,7 @@ void stopQueue() {
 }  // namespace wm
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    LoopScope scope;
     MSG local;
     if (!msg) msg = &local;
     for (;;) {
@@ -258,6 +271,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 }
 
 BOOL WaitMessage() {
+    LoopScope scope;
     MSG msg;
     for (;;) {
         if (nextMessage(msg, nullptr, 0, 0, false, true, true)) return TRUE;

@@ -6,7 +6,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cstdlib>
 #include <string>
@@ -40,6 +43,13 @@ LRESULT CALLBACK RECORDWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_COMMAND:
         received.push_back("command " + std::to_string(wParam));
+        return 0;
+    case WM_USER:
+        received.push_back("posted");
+        return 0;
+    case WM_TIMER:
+        received.push_back("timer");
+        KillTimer(hwnd, wParam);
         return 0;
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
@@ -155,6 +165,18 @@ TEST_F(QtInput, the_qt_menu_bar_shows_the_menu_model_and_its_actions_post_comman
     items[0]->trigger();
     pump();
     EXPECT_EQ(received, (std::vector<std::string>{"command 11"}));
+}
+
+TEST_F(QtInput, a_real_message_box_keeps_posted_messages_and_timers_going_and_gives_the_button) {
+    PostMessage(hwnd, WM_USER, 0, 0);
+    SetTimer(hwnd, 1, 20, nullptr);
+    QTimer::singleShot(300, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Yes)->click();
+    });
+    int answer = MessageBox(hwnd, "Go on?", "Record", MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(answer, IDYES);
+    EXPECT_EQ(received, (std::vector<std::string>{"posted", "timer"}));
 }
 
 }  // namespace
