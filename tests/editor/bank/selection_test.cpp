@@ -1,6 +1,8 @@
 // The patch selection dialog: choosing, cancelling, the remembered selection and the base.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "korvan_e2e.h"
 
 using korvan::Editor;
@@ -70,6 +72,19 @@ TEST(Selection, double_click_loads_like_ok_and_the_base_counts_from_0_or_1) {
     EXPECT_EQ(buttons,
               (std::vector<std::string>{"Base = 0", "Base = 1", "Base = 1", "Base = 1", "Base = 0", "Base = 0"}));
     EXPECT_EQ(korvan::titles(run), (std::vector<std::string>{"Zantra Korvan - Patch 002 ", "Zantra Korvan - Patch 000 "}));
+}
+
+TEST(Selection, a_remembered_patch_the_bank_no_longer_holds_gives_way_to_the_first) {
+    Editor editor;
+    std::string bank = editor.bank("shrinking.cbk", {"--count", "5"});
+    std::string script = std::string(korvan::chooseOutput) +
+                         "\ndialog Load Patch: select 101 4; push 1\nwait 800\n"
+                         "command 106\ndialog Load Patch: state; push 1\n";
+    // Another program cuts the bank to three records after the first load.
+    e2e::Run run = editor.runWith(script, {bank}, "title\tZantraKorvan\tZantra Korvan - ",
+                                  [&] { std::filesystem::resize_file(bank, 3 * 265); });
+    EXPECT_EQ(korvan::titles(run), (std::vector<std::string>{"Zantra Korvan - Patch 004 ", "Zantra Korvan - Patch 000 "}));
+    EXPECT_TRUE(korvan::messages(run).empty());
 }
 
 }  // namespace
