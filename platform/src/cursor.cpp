@@ -93,8 +93,6 @@ void show(HCURSOR handle) {
 
 namespace wm {
 
-HCURSOR currentCursor() { return current; }
-
 QCursor* qtCursor(HCURSOR handle) {
     Cursor* c = cursorOf(handle);
     if (!c) return nullptr;

@@ -277,8 +277,6 @@ void destroyWindowMenu(Window* w) {
     }
 }
 
-HMENU systemMenuOf(HWND hwnd) { return GetSystemMenu(hwnd, FALSE); }
-
 void initMenuFor(HWND hwnd, UINT id) {
     HMENU menu = GetMenu(hwnd);
     if (!menuFromHandle(menu)) return;

@@ -206,8 +206,6 @@ void runQtModal(const std::function<void()>& exec) {
     --qtModalDepth;
 }
 
-bool inQtModal() { return qtModalDepth > 0; }
-
 void dropMessagesFor(HWND hwnd) {
     std::lock_guard lock(queueMutex);
     for (auto it = queue.begin(); it != queue.end();) {

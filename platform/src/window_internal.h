@@ -110,7 +110,6 @@ void paintNow(HWND hwnd, bool children);          // WM_PAINT to it (and its chi
 void wake();
 // Runs a Qt modal loop (QMenu::exec, QMessageBox::exec) while posted messages keep being dispatched.
 void runQtModal(const std::function<void()>& exec);
-bool inQtModal();
 void dropMessagesFor(HWND hwnd);
 bool nextTimerDue(int64_t& dueMs);
 bool takeTimerMessage(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG& msg);
@@ -138,7 +137,6 @@ void activateNext(HWND leaving);    // the active window is hidden or destroyed:
 // Menus.
 void attachMenu(Window* w);  // builds or removes the Qt menu bar of w's menu
 void destroyWindowMenu(Window* w);
-HMENU systemMenuOf(HWND hwnd);
 // Sends WM_INITMENU/WM_INITMENUPOPUP as a person opening the menu holding id would.
 void initMenuFor(HWND hwnd, UINT id);
 bool findMenuItem(HMENU menu, UINT id, UINT& flags, std::string& text);
@@ -152,7 +150,6 @@ struct MenuItemState {
 std::vector<MenuItemState> menuItems(HMENU menu);
 
 // Cursors.
-HCURSOR currentCursor();
 QCursor* qtCursor(HCURSOR cursor);
 
 // The Qt side of a window.
