@@ -41,9 +41,9 @@ std::string digits(unsigned long value, unsigned base, bool upper) {
     return text;
 }
 
-std::string format(const char* spec, va_list args) {
+std::string format(const char* pattern, va_list args) {
     std::string out;
-    for (const char* p = spec; *p != '\0' && out.size() < outputLimit; ++p) {
+    for (const char* p = pattern; *p != '\0' && out.size() < outputLimit; ++p) {
         if (*p != '%') {
             out += *p;
             continue;
@@ -113,15 +113,15 @@ std::string format(const char* spec, va_list args) {
 
 }  // namespace
 
-int wsprintf(LPSTR buffer, LPCSTR spec, ...) {
+int wsprintf(LPSTR buffer, LPCSTR pattern, ...) {
     if (buffer == nullptr) return 0;
-    if (spec == nullptr) {
+    if (pattern == nullptr) {
         buffer[0] = '\0';
         return 0;
     }
     va_list args;
-    va_start(args, spec);
-    std::string out = format(spec, args);
+    va_start(args, pattern);
+    std::string out = format(pattern, args);
     va_end(args);
     std::memcpy(buffer, out.data(), out.size());
     buffer[out.size()] = '\0';

@@ -46,12 +46,12 @@ const ErrorName errorNames[] = {
 std::mutex tableMutex;
 bool environmentRead = false;
 
-bool parse(const std::string& spec, std::vector<Fault> (&faults)[KindCount]) {
+bool parse(const std::string& list, std::vector<Fault> (&faults)[KindCount]) {
     size_t start = 0;
-    while (start <= spec.size()) {
-        size_t comma = spec.find(',', start);
-        std::string item = spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        start = comma == std::string::npos ? spec.size() + 1 : comma + 1;
+    while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        start = comma == std::string::npos ? list.size() + 1 : comma + 1;
         if (item.empty()) continue;
         size_t colon = item.find(':');
         if (colon == std::string::npos) return false;
@@ -100,11 +100,11 @@ bool fails(Kind kind) {
     std::lock_guard<std::mutex> lock(tableMutex);
     if (!environmentRead) {
         environmentRead = true;
-        const char* spec = std::getenv("ZANTRA_FAULTS");
-        if (spec != nullptr) {
+        const char* list = std::getenv("ZANTRA_FAULTS");
+        if (list != nullptr) {
             std::vector<Fault> faults[KindCount];
-            if (parse(spec, faults)) install(faults);
-            else std::fprintf(stderr, "ZANTRA_FAULTS: cannot read \"%s\"; no faults planted\n", spec);
+            if (parse(list, faults)) install(faults);
+            else std::fprintf(stderr, "ZANTRA_FAULTS: cannot read \"%s\"; no faults planted\n", list);
         }
     }
     Call& call = table[kind];
@@ -184,9 +184,9 @@ int unlink(const char* path) {
     return ::unlink(path);
 }
 
-bool setFaults(const std::string& spec) {
+bool setFaults(const std::string& list) {
     std::vector<Fault> faults[KindCount];
-    bool ok = parse(spec, faults);
+    bool ok = parse(list, faults);
     std::lock_guard<std::mutex> lock(tableMutex);
     environmentRead = true;
     if (!ok) {
