@@ -1,11 +1,15 @@
 // Start-up to the first idle moment of Korvan with a bank on the command line, against a bare Qt window.
 //
 // Both run headless (offscreen), alternately, ROUNDS times, each timed from its spawn to the line that
-// marks its first idle moment on its standard output: the bare program prints "idle" from a zero timer;
-// Korvan writes its transcript there. With a one-patch bank its first idle moment is in the message
-// loop, where the used-up script closes the main window, whose shutdown starts with the help line; with
-// a bank of several patches it is the patch choice dialog waiting for the user, whose start is a dialog
-// line. The shutdowns that follow are not timed. Prints the medians and their ratios.
+// marks its first idle moment on its standard output: the bare program prints "idle" when its event loop
+// first has nothing left to do; Korvan writes its transcript there. With a one-patch bank its first idle
+// moment is in the message loop, where the used-up script closes the main window, whose shutdown starts
+// with the help line; with a bank of several patches it is the patch choice dialog waiting for the user,
+// whose start is a dialog line. The shutdowns that follow are not timed.
+//
+// The usual start finds its output device in the settings file (korvan.ini in the Windows directory,
+// written afresh before each run). A first start has no settings file yet and answers the output choice
+// dialog; it is reported as a number of its own. Prints the medians and their ratios.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,13 +19,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 extern char** environ;
 
-static double timeToLine(const std::vector<std::string>& argv, const std::string& marker) {
+// The time from the spawn to the marker line; the whole standard output goes to *output when given.
+static double timeToLine(const std::vector<std::string>& argv, const std::string& marker,
+                         std::string* output = nullptr) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -49,6 +56,7 @@ static double timeToLine(const std::vector<std::string>& argv, const std::string
             took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     close(out[0]);
+    if (output) *output = pending;
     int status = 0;
     waitpid(pid, &status, 0);
     if (took < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -71,37 +79,61 @@ int main(int argc, char** argv) {
     std::string demo = dir + "/demo.cbk", single = dir + "/single.cbk";
     if (std::system((bin + "/mkbank " + demo + " --demo").c_str()) != 0) return 1;
     if (std::system((bin + "/mkbank " + single + " --demo --count 1").c_str()) != 0) return 1;
-    std::ofstream(dir + "/devices.txt") << "out 2 201 \"Virtual Wave Blaster\" capture=" << dir << "/capture.mid\n";
-    std::ofstream(dir + "/script.txt") << "dialog Midi Out Configuration: push 1\ndialog Load Patch: push 1\n";
+    const int devicePid = 201;
+    std::ofstream(dir + "/devices.txt") << "out 2 " << devicePid << " \"Virtual Wave Blaster\" capture=" << dir
+                                        << "/capture.mid\n";
+    std::ofstream(dir + "/usual.txt") << "dialog Load Patch: push 1\n";
+    std::ofstream(dir + "/first.txt") << "dialog Midi Out Configuration: push 1\ndialog Load Patch: push 1\n";
+    const std::string windows = dir + "/windows", settings = windows + "/korvan.ini";
+    std::filesystem::create_directories(windows);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("ZANTRA_MIDI", (dir + "/devices.txt").c_str(), 1);
-    setenv("ZANTRA_SCRIPT", (dir + "/script.txt").c_str(), 1);
     setenv("ZANTRA_TRANSCRIPT", "/dev/stdout", 1);
-    setenv("ZANTRA_WINDIR", (dir + "/windows").c_str(), 1);
+    setenv("ZANTRA_WINDIR", windows.c_str(), 1);
     setenv("ZANTRA_RUNTIME", (dir + "/runtime").c_str(), 1);
 
-    // Each case: Korvan's command line and the transcript line of its first idle moment.
+    // Each case: Korvan's command line, the transcript line of its first idle moment, and whether it is a
+    // first start (no settings file) or the usual one (the settings file names the output device).
     struct Case {
         const char* what;
         std::vector<std::string> command;
         std::string marker;
+        bool firstStart;
     } cases[] = {
-        {"one-patch bank: the message loop's first idle moment", {bin + "/korvan", single}, "help\tkorvan.hlp\tquit"},
-        {"24-patch bank: the patch choice waiting for the user", {bin + "/korvan", demo}, "dialog\tLoad Patch"},
+        {"one-patch bank: the message loop's first idle moment", {bin + "/korvan", single}, "help\tkorvan.hlp\tquit", false},
+        {"24-patch bank: the patch choice waiting for the user", {bin + "/korvan", demo}, "dialog\tLoad Patch", false},
+        {"first start, one-patch bank: output choice answered", {bin + "/korvan", single}, "help\tkorvan.hlp\tquit", true},
+    };
+    bool outputChoiceShown = false;  // a usual start that still asked for the output device
+    auto runKorvan = [&](const Case& c) {
+        if (c.firstStart) {
+            std::filesystem::remove(settings);
+            setenv("ZANTRA_SCRIPT", (dir + "/first.txt").c_str(), 1);
+        } else {
+            std::ofstream(settings) << "[configuration]\nmidiout=" << devicePid << "\n";
+            setenv("ZANTRA_SCRIPT", (dir + "/usual.txt").c_str(), 1);
+        }
+        std::string transcript;
+        double took = timeToLine(c.command, c.marker, &transcript);
+        if (!c.firstStart && transcript.find("dialog\tMidi Out Configuration") != std::string::npos)
+            outputChoiceShown = true;
+        return took;
     };
     const std::vector<std::string> bare{bin + "/bare_window"};
-    std::printf("rounds %d, medians in ms; each Korvan start also answers the output choice of a first start\n", rounds);
+    std::printf("rounds %d, medians in ms\n", rounds);
     for (const Case& c : cases) {
         timeToLine(bare, "idle\n");  // warm the caches of both before measuring
-        timeToLine(c.command, c.marker);
+        runKorvan(c);
         std::vector<double> korvanTimes, bareTimes;
         for (int i = 0; i < rounds; ++i) {
             bareTimes.push_back(timeToLine(bare, "idle\n"));
-            korvanTimes.push_back(timeToLine(c.command, c.marker));
+            korvanTimes.push_back(runKorvan(c));
         }
         double k = median(korvanTimes), b = median(bareTimes);
         std::printf("%-56s korvan %6.1f  bare Qt window %6.1f  ratio %.2f\n", c.what, k, b, k / b);
     }
-    std::system(("rm -rf " + dir).c_str());
+    if (outputChoiceShown)
+        std::printf("note: the usual start showed the output choice all the same (the settings file was not read)\n");
+    std::filesystem::remove_all(dir);
     return 0;
 }
