@@ -7,6 +7,7 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,42 +25,28 @@ using Bytes = std::vector<uint8_t>;
 
 inline void silent(const char*) {}
 
-// jackd -r -n NAME -d dummy -r 48000 -p PERIOD, under a name of its own so parallel runs do not meet;
-// this process's JACK clients (the layer's included) talk to it through JACK_DEFAULT_SERVER.
+// jackd -R|-r -t 30000 -n NAME -d dummy -r 48000 -p PERIOD, under a name of its own so parallel runs do not
+// meet; this process's JACK clients (the layer's included) talk to it through JACK_DEFAULT_SERVER. The long
+// client timeout keeps a busy machine (parallel tests) from making the server drop a client whose cycle
+// came late, which would take its ports and messages with it.
 class Server {
 public:
     explicit Server(int periodFrames = 256) {
+        // JACK 2's servers of one user share their metadata database in /dev/shm, and a server that ends
+        // removes it under the others, whose clients then fail to open: one server at a time, machine-wide
+        // (across parallel test runs too), held until this one has ended.
+        lock_ = open("/tmp/zantra-jack-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (lock_ >= 0) flock(lock_, LOCK_EX);
         static int counter = 0;
         name_ = "zantra-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
         jack_set_error_function(silent);
         jack_set_info_function(silent);
-        std::string period = std::to_string(periodFrames);  // made before fork: the child only execs
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);  // no server outlives a crashed test
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("jackd", "jackd", "-r", "-n", name_.c_str(), "-d", "dummy", "-r", "48000", "-p", period.c_str(),
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
         setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
         setenv("JACK_NO_START_SERVER", "1", 1);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            jack_status_t status{};
-            if (jack_client_t* probe = jack_client_open("probe", JackNoStartServer, &status)) {
-                jack_client_close(probe);
-                running_ = true;
-                break;
-            }
-            int exited = 0;
-            if (waitpid(pid_, &exited, WNOHANG) == pid_) {
-                pid_ = -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Real-time first, as JACK is meant to run: on a busy machine a server without it lets client
+        // cycles come late and loses what they send. Where real-time scheduling is not allowed, without.
+        for (const char* mode : {"-R", "-r"}) {
+            if (start(mode, periodFrames)) break;
         }
     }
     ~Server() {
@@ -68,14 +55,51 @@ public:
             int status = 0;
             waitpid(pid_, &status, 0);
         }
+        if (lock_ >= 0) close(lock_);
     }
     bool running() const { return running_; }
+    bool realTime() const { return realTime_; }
     const std::string& name() const { return name_; }
 
 private:
+    bool start(const char* mode, int periodFrames) {
+        std::string period = std::to_string(periodFrames);  // made before fork: the child only execs
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);  // no server outlives a crashed test
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("jackd", "jackd", mode, "-t", "30000", "-n", name_.c_str(), "-d", "dummy", "-r", "48000", "-p",
+                   period.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            jack_status_t status{};
+            if (jack_client_t* probe = jack_client_open("probe", JackNoStartServer, &status)) {
+                jack_client_close(probe);
+                running_ = true;
+                realTime_ = mode[1] == 'R';
+                return true;
+            }
+            int exited = 0;
+            if (waitpid(pid_, &exited, WNOHANG) == pid_) {
+                pid_ = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return false;
+    }
     std::string name_;
     pid_t pid_ = -1;
     bool running_ = false;
+    bool realTime_ = false;
+    int lock_ = -1;
 };
 
 // What one input port received: each event whole, with the time the client saw it.
