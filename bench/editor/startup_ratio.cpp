@@ -9,7 +9,8 @@
 //
 // The usual start finds its output device in the settings file (korvan.ini in the Windows directory,
 // written afresh before each run). A first start has no settings file yet and answers the output choice
-// dialog; it is reported as a number of its own. Prints the medians and their ratios.
+// dialog; it is reported as a number of its own. Prints the medians and the ratios to the bare window, and
+// to the same bare window with a Qt menu bar of the editor's pop-ups (what Qt itself costs for that bar).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -119,18 +120,21 @@ int main(int argc, char** argv) {
             outputChoiceShown = true;
         return took;
     };
-    const std::vector<std::string> bare{bin + "/bare_window"};
+    const std::vector<std::string> bare{bin + "/bare_window"}, menuBare{bin + "/bare_window", "--menu"};
     std::printf("rounds %d, medians in ms\n", rounds);
     for (const Case& c : cases) {
-        timeToLine(bare, "idle\n");  // warm the caches of both before measuring
+        timeToLine(bare, "idle\n");  // warm the caches of all three before measuring
+        timeToLine(menuBare, "idle\n");
         runKorvan(c);
-        std::vector<double> korvanTimes, bareTimes;
+        std::vector<double> korvanTimes, bareTimes, menuTimes;
         for (int i = 0; i < rounds; ++i) {
             bareTimes.push_back(timeToLine(bare, "idle\n"));
             korvanTimes.push_back(runKorvan(c));
+            menuTimes.push_back(timeToLine(menuBare, "idle\n"));
         }
-        double k = median(korvanTimes), b = median(bareTimes);
-        std::printf("%-56s korvan %6.1f  bare Qt window %6.1f  ratio %.2f\n", c.what, k, b, k / b);
+        double k = median(korvanTimes), b = median(bareTimes), m = median(menuTimes);
+        std::printf("%s\n  korvan %5.1f  bare Qt window %5.1f  ratio %.2f  | with a Qt menu bar %5.1f  ratio %.2f\n", c.what,
+                    k, b, k / b, m, k / m);
     }
     if (outputChoiceShown)
         std::printf("note: the usual start showed the output choice all the same (the settings file was not read)\n");
