@@ -126,7 +126,9 @@ std::unique_ptr<FontFace> realise(const LOGFONT& logFont) {
     font.setKerning(false);
     font.setWeight(QFont::Weight(std::clamp(face->weight, 1, 1000)));
     font.setItalic(logFont.lfItalic != 0);
-    font.setPixelSize(64);
+    // The tables do not depend on the size. A negative height is the em size itself, so the face is
+    // loaded once, at the size it is used in; a cell height needs the tables first, read at a probe size.
+    font.setPixelSize(requested < 0 ? -requested : 64);
     QRawFont raw = QRawFont::fromFont(font);
     QByteArray os2 = raw.isValid() ? raw.fontTable("OS/2") : QByteArray();
     QByteArray hhea = raw.isValid() ? raw.fontTable("hhea") : QByteArray();
