@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
@@ -69,5 +70,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         app.quit();
     });
+    // A window that is never painted ends without the line, which the benchmark reports.
+    QTimer::singleShot(10000, &app, [&app] { app.exit(1); });
     return app.exec();
 }
