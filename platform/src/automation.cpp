@@ -1,27 +1,16 @@
-// The script: reading it, answers for modal interactions, idle actions from the outermost loop, the
-// close at its end with the watchdog, and the registry of step verbs.
-#include <QCoreApplication>
-#include <QTimer>
-
+// The script: reading it, answers for modal interactions and the registry of step verbs. The idle
+// actions, which need the window manager, are in automation_idle.cpp; this part stays free of Qt so
+// that programs without a window can take their answers without loading the windowing side.
 #include <fcntl.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdlib>
 #include <map>
-#include <thread>
 
 #include "automation.h"
 #include "services.h"
-#include "window_internal.h"
-
-namespace automation {
-void registerBuiltinSteps();
-bool parseWaitStep(const std::vector<std::string>& words, int& milliseconds, std::string& error);
-}  // namespace automation
 
 namespace {
 
@@ -32,8 +21,6 @@ bool scriptActive = false;
 std::vector<std::string> lines;
 size_t nextLine = 0;
 int modalDepth = 0;
-bool ended = false;
-int64_t waitUntil = -1;
 std::map<std::string, automation::StepHandler> steps;
 
 std::string trim(const std::string& text) {
@@ -52,20 +39,6 @@ std::string withoutComment(const std::string& line) {
             return trim(line.substr(0, i));
     }
     return trim(line);
-}
-
-// What is wrong with a line as text, before its words are read.
-std::string malformation(const std::string& line) {
-    if (line.size() > longestLine) return "line too long";
-    for (unsigned char c : line)
-        if ((c < 0x20 && c != '\t') || c == 0x7F) return "not a script line (control characters)";
-    return "";
-}
-
-// The text a "script" line quotes: long lines are shown by their start.
-std::string quoted(const std::string& line) {
-    if (line.size() <= 200) return line;
-    return line.substr(0, 200) + "...";
 }
 
 void readScript(const char* path) {
@@ -95,8 +68,44 @@ void readScript(const char* path) {
     }
 }
 
-// The next line that is not blank or a comment, or null at the end.
-const std::string* peek() {
+std::string firstWord(const std::string& line) {
+    size_t end = line.find_first_of(" \t");
+    return line.substr(0, end);
+}
+
+std::string unquote(const std::string& text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+    return text;
+}
+
+}  // namespace
+
+namespace automation {
+
+bool active() { return scriptActive; }
+
+void start() {
+    const char* path = std::getenv("ZANTRA_SCRIPT");
+    if (!path) return;
+    scriptActive = true;
+    if (*path) readScript(path);
+    // The window manager's and the controls' steps are registered when the windowing side starts.
+    registerMidiSteps();
+}
+
+std::string malformation(const std::string& line) {
+    if (line.size() > longestLine) return "line too long";
+    for (unsigned char c : line)
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return "not a script line (control characters)";
+    return "";
+}
+
+std::string quoted(const std::string& line) {
+    if (line.size() <= 200) return line;
+    return line.substr(0, 200) + "...";
+}
+
+const std::string* peekLine() {
     while (nextLine < lines.size()) {
         std::string cleaned = withoutComment(lines[nextLine]);
         if (!cleaned.empty()) {
@@ -108,9 +117,8 @@ const std::string* peek() {
     return nullptr;
 }
 
-std::string firstWord(const std::string& line) {
-    size_t end = line.find_first_of(" \t");
-    return line.substr(0, end);
+void skipLine() {
+    if (nextLine < lines.size()) ++nextLine;
 }
 
 bool isAnswer(const std::string& line) {
@@ -126,40 +134,8 @@ bool onlyAnswersLeft() {
     return true;
 }
 
-std::string unquote(const std::string& text) {
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
-    return text;
-}
-
-// Closes the main window as its system menu would; a program still running 10 s later ends with 3.
-void endOfScript() {
-    ended = true;
-    if (HWND main = wm::mainWindow()) PostMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0);
-    std::thread([] {
-        std::this_thread::sleep_for(std::chrono::seconds(10));
-        automation::transcribe({"exit", "3"});
-        _exit(3);
-    }).detach();
-}
-
-}  // namespace
-
-namespace automation {
-
-bool active() { return scriptActive; }
-
-void start() {
-    const char* path = std::getenv("ZANTRA_SCRIPT");
-    if (!path) return;
-    scriptActive = true;
-    if (*path) readScript(path);
-    registerBuiltinSteps();
-    registerControlSteps();
-    registerMidiSteps();
-}
-
 bool takeMessageBoxAnswer(std::string& answer) {
-    const std::string* line = peek();
+    const std::string* line = peekLine();
     if (line && (*line == "yes" || *line == "no" || *line == "ok")) {
         answer = *line;
         ++nextLine;
@@ -170,7 +146,7 @@ bool takeMessageBoxAnswer(std::string& answer) {
 }
 
 bool takeFileAnswer(std::string& pathOrCancel) {
-    const std::string* line = peek();
+    const std::string* line = peekLine();
     if (line && firstWord(*line) == "file") {
         std::string rest = unquote(trim(line->substr(4)));
         if (!rest.empty()) {
@@ -184,7 +160,7 @@ bool takeFileAnswer(std::string& pathOrCancel) {
 }
 
 bool takeDialogAnswer(const std::string& caption, std::vector<std::string>& stepsOut) {
-    const std::string* line = peek();
+    const std::string* line = peekLine();
     if (line && firstWord(*line) == "dialog") {
         size_t colon = line->find(':');
         if (colon != std::string::npos && unquote(trim(line->substr(6, colon - 6))) == caption) {
@@ -210,7 +186,7 @@ bool takeDialogAnswer(const std::string& caption, std::vector<std::string>& step
 }
 
 bool takePopupMenuChoice(const std::vector<UINT>& ids, const std::vector<UINT>& grayedIds, UINT& chosen) {
-    const std::string* line = peek();
+    const std::string* line = peekLine();
     if (line) {
         std::vector<std::string> words = splitWords(*line);
         unsigned value = 0;
@@ -260,21 +236,6 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
-HWND resolveWindow(const std::string& name) {
-    if (name == "main") return wm::mainWindow();
-    const std::vector<HWND>& tops = wm::topLevelWindows();
-    char className[256];
-    for (HWND top : tops)
-        if (GetClassName(top, className, sizeof className) && strcasecmp(className, name.c_str()) == 0) return top;
-    for (HWND top : tops)
-        for (HWND child : wm::descendantsOf(top))
-            if (GetClassName(child, className, sizeof className) && strcasecmp(className, name.c_str()) == 0)
-                return child;
-    for (HWND top : tops)
-        if (Window* w = wm::fromHandle(top); w && w->title == name) return top;
-    return nullptr;
-}
-
 bool runStep(HWND defaultWindow, const std::string& line, std::string& error) {
     std::string what = malformation(line);
     if (!what.empty()) {
@@ -300,37 +261,6 @@ void leaveModal() {
     if (modalDepth > 0) --modalDepth;
 }
 
-bool runIdle() {
-    if (!scriptActive || modalDepth > 0 || ended) return false;
-    if (waitUntil >= 0) {
-        if (static_cast<int64_t>(wm::now()) < waitUntil) return false;
-        waitUntil = -1;
-    }
-    const std::string* line = peek();
-    if (!line || (isAnswer(*line) && onlyAnswersLeft())) {
-        endOfScript();
-        return true;
-    }
-    std::string text = *line;
-    ++nextLine;
-    if (isAnswer(text)) {
-        scriptProblem(quoted(text), "an answer that nothing asked for");
-        return true;
-    }
-    std::vector<std::string> words = splitWords(text);
-    int milliseconds = 0;
-    std::string error;
-    if (!words.empty() && words[0] == "wait" && malformation(text).empty()) {
-        if (!parseWaitStep(words, milliseconds, error)) {
-            scriptProblem(quoted(text), error);
-            return true;
-        }
-        waitUntil = static_cast<int64_t>(wm::now()) + milliseconds;
-        QTimer::singleShot(milliseconds, Qt::PreciseTimer, QCoreApplication::instance(), [] { wm::wake(); });
-        return false;
-    }
-    if (!runStep(nullptr, text, error)) scriptProblem(quoted(text), error);
-    return true;
-}
+bool inModal() { return modalDepth > 0; }
 
 }  // namespace automation

@@ -40,6 +40,15 @@ bool runStep(HWND defaultWindow, const std::string& line, std::string& error);
 // Modal loops (dialogs, message boxes, menus) bracket themselves so idle actions wait for them.
 void enterModal();
 void leaveModal();
+bool inModal();
+
+// The script's lines as the idle actions take them (the reader is free of Qt, the idle actions are not).
+const std::string* peekLine();  // the next line that is not blank or a comment, null at the end
+void skipLine();
+bool isAnswer(const std::string& line);
+bool onlyAnswersLeft();
+std::string quoted(const std::string& line);        // as a "script" line shows it: long lines cut
+std::string malformation(const std::string& line);  // what is wrong with it as text, "" when nothing
 
 // The message loop calls this when the queue is empty; true when an action ran or time must pass.
 bool runIdle();

@@ -1,13 +1,11 @@
-// The programs' main: the raw command line, the Qt application, the instance lock, then WinMain.
-#include <QApplication>
-
+// The programs' main: the raw command line, the script, the windowing side, the instance lock, then
+// WinMain. Free of Qt: in programs that load the windowing side on first need, Qt is loaded only then.
 #include <cstdlib>
 #include <string>
 
 #include "automation.h"
 #include "registry.h"
-#include "services.h"
-#include "window_internal.h"
+#include "windowing.h"
 
 namespace {
 // Instance handles are tokens: nothing is read through them.
@@ -22,20 +20,12 @@ int main(int argc, char** argv) {
         commandLine += argv[i];
     }
     if (std::getenv("ZANTRA_SCRIPT") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Qt sees only the program's name: the arguments are the program's, not options for Qt.
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication application(qtArgc, qtArgv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    wm::startQueue();
-    wm::startWindowManager();
-    registerControlClasses();
     automation::start();
+    windowing::start(argv[0]);
     HINSTANCE hPrevInstance =
         registry::takeInstanceLock() ? reinterpret_cast<HINSTANCE>(&previousInstance) : nullptr;
     int code = WinMain(reinterpret_cast<HINSTANCE>(&thisInstance), hPrevInstance, commandLine.data(), SW_SHOWNORMAL);
     automation::transcribe({"exit", std::to_string(code)});
-    wm::stopWindowManager();
-    wm::stopQueue();
+    windowing::stop();
     return code;
 }

@@ -13,10 +13,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <QSocketNotifier>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -148,6 +144,17 @@ public:
         if (ready()) listen();
     }
 
+    void receive() {
+        if (owner_ != getpid() || socketFd_ < 0) return;
+        char buffer[64];
+        ssize_t count;
+        while ((count = recv(socketFd_, buffer, sizeof buffer - 1, 0)) > 0) {
+            buffer[count] = '\0';
+            unsigned long long id = 0;
+            if (std::sscanf(buffer, "raise %llu", &id) == 1 && handler_ != nullptr) handler_(id);
+        }
+    }
+
 private:
     bool start() {
         dir_ = paths::runtimeDirectory() + "/windows";
@@ -181,22 +188,11 @@ private:
         return true;
     }
 
-    // Raise requests arrive through the program's event loop, once there is one and a handler.
+    // Raise requests arrive through the program's event loop (the windowing side's), once there is
+    // one and a handler.
     void listen() {
-        if (notifier_ || socketFd_ < 0 || handler_ == nullptr || QCoreApplication::instance() == nullptr) return;
-        // A child of the application, so it goes with it even when the program ends after Qt has.
-        notifier_ = new QSocketNotifier(socketFd_, QSocketNotifier::Read, QCoreApplication::instance());
-        QObject::connect(notifier_.data(), &QSocketNotifier::activated, [this] { receive(); });
-    }
-
-    void receive() {
-        char buffer[64];
-        ssize_t count;
-        while ((count = recv(socketFd_, buffer, sizeof buffer - 1, 0)) > 0) {
-            buffer[count] = '\0';
-            unsigned long long id = 0;
-            if (std::sscanf(buffer, "raise %llu", &id) == 1 && handler_ != nullptr) handler_(id);
-        }
+        if (socketFd_ < 0 || handler_ == nullptr) return;
+        registry::watchRaiseSocket(socketFd_);
     }
 
     void removeOwnFiles() {
@@ -208,7 +204,7 @@ private:
 
     void shutdown() {
         if (owner_ != getpid()) return;
-        delete notifier_.data();
+        registry::unwatchRaiseSocket();
         removeOwnFiles();
         if (socketFd_ >= 0) close(socketFd_);
         if (lockFd_ >= 0) close(lockFd_);
@@ -218,9 +214,8 @@ private:
     }
 
     // In a forked child: the parent's files stay, its descriptors are closed here (the parent keeps
-    // its own), its notifier is left alone and its raise handler is not this process's.
+    // its own), its socket watcher is left alone and its raise handler is not this process's.
     void abandonInherited() {
-        notifier_ = nullptr;
         if (socketFd_ >= 0) close(socketFd_);
         if (lockFd_ >= 0) close(lockFd_);
         if (dirFd_ >= 0) close(dirFd_);
@@ -237,7 +232,6 @@ private:
     int lockFd_ = -1;
     int socketFd_ = -1;
     std::set<uint64_t> published_;
-    QPointer<QSocketNotifier> notifier_;
     void (*handler_)(uint64_t) = nullptr;
 };
 
@@ -356,5 +350,7 @@ bool raiseForeignWindow(const ForeignWindow& window) {
 }
 
 void setRaiseHandler(void (*handler)(uint64_t id)) { self().setHandler(handler); }
+
+void receiveRaiseRequests() { self().receive(); }
 
 }  // namespace registry

@@ -31,4 +31,11 @@ bool findForeignWindow(const char* className, const char* title, ForeignWindow& 
 bool raiseForeignWindow(const ForeignWindow& window);
 // In this process: called (on the program's thread) when another process asks to raise window id.
 void setRaiseHandler(void (*handler)(uint64_t id));
+// Hands the requests waiting on this process's raise socket to the handler.
+void receiveRaiseRequests();
+// The event loop that watches the raise socket is the windowing side's (registry_watch.cpp): it calls
+// receiveRaiseRequests on the program's thread. Watching needs an application (false while there is
+// none) and is started once per process; unwatching stops it.
+bool watchRaiseSocket(int fd);
+void unwatchRaiseSocket();
 }  // namespace registry

@@ -1,0 +1,69 @@
+// The windowing calls of programs that load the windowing side on first need: each forwards to the
+// module, loading it when the call needs a window, a box, a dialog or a cursor. Calls that only ask
+// about windows answer without it while it is not loaded: this process has no window then.
+#include "windowing_calls.h"
+
+namespace registry {
+
+bool watchRaiseSocket(int fd) {
+    const windowing::Calls* calls = windowing::loaded();
+    return calls ? calls->watchRaiseSocket(fd) : false;
+}
+
+void unwatchRaiseSocket() {
+    if (const windowing::Calls* calls = windowing::loaded()) calls->unwatchRaiseSocket();
+}
+
+}  // namespace registry
+
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    const windowing::Calls* calls = windowing::load();
+    return calls ? calls->MessageBox(owner, text, caption, type) : 0;
+}
+
+BOOL MessageBeep(UINT type) {
+    const windowing::Calls* calls = windowing::load();
+    return calls ? calls->MessageBeep(type) : FALSE;
+}
+
+BOOL GetOpenFileName(LPOPENFILENAME ofn) {
+    const windowing::Calls* calls = windowing::load();
+    return calls ? calls->GetOpenFileName(ofn) : FALSE;
+}
+
+// No dialog has run while the side is not loaded; one that could not be loaded failed to start.
+DWORD CommDlgExtendedError() {
+    if (const windowing::Calls* calls = windowing::loaded()) return calls->CommDlgExtendedError();
+    return windowing::loadFailed() ? CDERR_INITIALIZATION : 0;
+}
+
+// Another process's window is found in the registry without loading anything; the handle for it
+// is the window manager's, so the side is loaded only when there is one.
+HWND FindWindow(LPCSTR className, LPCSTR windowName) {
+    if (const windowing::Calls* calls = windowing::loaded()) return calls->FindWindow(className, windowName);
+    registry::ForeignWindow found;
+    if (!registry::findForeignWindow(className, windowName, found)) return nullptr;
+    const windowing::Calls* calls = windowing::load();
+    return calls ? calls->FindWindow(className, windowName) : nullptr;
+}
+
+// Any thread (MIDI and sequencer notifications): without the side there is no window to post to.
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const windowing::Calls* calls = windowing::ready();
+    return calls ? calls->PostMessage(hwnd, message, wParam, lParam) : FALSE;
+}
+
+HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR name) {
+    const windowing::Calls* calls = windowing::load();
+    return calls ? calls->LoadCursor(hInstance, name) : nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    const windowing::Calls* calls = windowing::load();
+    return calls ? calls->SetCursor(cursor) : nullptr;
+}
+
+BOOL DestroyCursor(HCURSOR cursor) {
+    const windowing::Calls* calls = windowing::load();
+    return calls ? calls->DestroyCursor(cursor) : FALSE;
+}

@@ -1,0 +1,46 @@
+// The windowing side's start and end: the Qt application and the services built on it.
+#include <QApplication>
+
+#include <memory>
+
+#include "automation.h"
+#include "services.h"
+#include "window_internal.h"
+#include "windowing.h"
+
+namespace automation {
+void registerBuiltinSteps();
+}  // namespace automation
+
+namespace {
+// Qt keeps argc and argv for the application's life. It sees only the program's name: the
+// arguments are the program's, not options for Qt.
+int qtArgc = 1;
+char* qtArgv[] = {nullptr, nullptr};
+std::unique_ptr<QApplication> application;
+}  // namespace
+
+namespace windowing {
+
+void start(char* programPath) {
+    if (application) return;
+    qtArgv[0] = programPath;
+    application = std::make_unique<QApplication>(qtArgc, qtArgv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    wm::startQueue();
+    wm::startWindowManager();
+    registerControlClasses();
+    if (automation::active()) {
+        automation::registerBuiltinSteps();
+        registerControlSteps();
+    }
+}
+
+void stop() {
+    if (!application) return;
+    wm::stopWindowManager();
+    wm::stopQueue();
+    application.reset();
+}
+
+}  // namespace windowing
