@@ -9,6 +9,7 @@
 // deletes its font every time pays for the glyphs once.
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -35,6 +36,7 @@ struct Glyph {
 
 struct FontFace {
     std::optional<QFont> font;  // empty when no QGuiApplication exists: metrics only, no glyphs
+    QRawFont raw;               // the same face, for drawing single glyphs without text layout
     int pixelSize = 11;
     int ascent = 10, descent = 2, internalLeading = 1, externalLeading = 0;
     int aveCharWidth = 6, maxCharWidth = 12, weight = FW_NORMAL;
@@ -170,6 +172,8 @@ std::unique_ptr<FontFace> realise(const LOGFONT& logFont) {
     face->lineWidth = std::max(1, metrics.lineWidth());
     face->strikeOutPosition = metrics.strikeOutPos();
     face->font = font;
+    // The face at its size, from Qt's cache; a stretched face keeps to text layout (raw stays invalid).
+    if (logFont.lfWidth <= 0) face->raw = QRawFont::fromFont(font);
     return face;
 }
 
@@ -199,9 +203,20 @@ const Glyph& glyphOf(FontFace& face, unsigned char code) {
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(*face.font);
         painter.setPen(Qt::black);
-        painter.drawText(QPoint(pad, pad + face.ascent), QString(character));
+        // A printable character is its font's glyph for it, drawn as such without laying out text. Line
+        // breaks, other control codes and the soft hyphen go through text layout, which treats them apart.
+        bool printable = code >= 0x20 && code != 0x7F && code != 0xAD && face.raw.isValid();
+        if (printable) {
+            QGlyphRun run;
+            run.setRawFont(face.raw);
+            run.setGlyphIndexes(face.raw.glyphIndexesForString(QString(character)));
+            run.setPositions({QPointF(0, 0)});
+            painter.drawGlyphRun(QPointF(pad, pad + face.ascent), run);
+        } else {
+            painter.setFont(*face.font);
+            painter.drawText(QPoint(pad, pad + face.ascent), QString(character));
+        }
     }
     int minX = width, minY = height, maxX = -1, maxY = -1;
     for (int y = 0; y < height; ++y) {
