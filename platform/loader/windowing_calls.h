@@ -4,6 +4,7 @@
 // defines it in those programs.
 #pragma once
 
+#include "cursors.h"
 #include "platform.h"
 #include "registry.h"
 #include "windowing.h"
@@ -20,9 +21,7 @@
     CALL(CommDlgExtendedError, ::CommDlgExtendedError)     \
     CALL(FindWindow, ::FindWindow)                         \
     CALL(PostMessage, ::PostMessage)                       \
-    CALL(LoadCursor, ::LoadCursor)                         \
-    CALL(SetCursor, ::SetCursor)                           \
-    CALL(DestroyCursor, ::DestroyCursor)
+    CALL(showCursor, cursors::show)
 
 namespace windowing {
 

@@ -1,5 +1,5 @@
 // The windowing calls of programs that load the windowing side on first need: each forwards to the
-// module, loading it when the call needs a window, a box, a dialog or a cursor. Calls that only ask
+// module, loading it when the call needs a window, a box or a dialog. Calls that only ask
 // about windows answer without it while it is not loaded: this process has no window then.
 #include "windowing_calls.h"
 
@@ -53,17 +53,12 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return calls ? calls->PostMessage(hwnd, message, wParam, lParam) : FALSE;
 }
 
-HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR name) {
-    const windowing::Calls* calls = windowing::load();
-    return calls ? calls->LoadCursor(hInstance, name) : nullptr;
+// The cursor is shown over the program's windows: without the side there are none, and it shows
+// the current cursor when it starts.
+namespace cursors {
+
+void show(HCURSOR cursor) {
+    if (const windowing::Calls* calls = windowing::loaded()) calls->showCursor(cursor);
 }
 
-HCURSOR SetCursor(HCURSOR cursor) {
-    const windowing::Calls* calls = windowing::load();
-    return calls ? calls->SetCursor(cursor) : nullptr;
-}
-
-BOOL DestroyCursor(HCURSOR cursor) {
-    const windowing::Calls* calls = windowing::load();
-    return calls ? calls->DestroyCursor(cursor) : FALSE;
-}
+}  // namespace cursors

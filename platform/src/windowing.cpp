@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "automation.h"
+#include "cursors.h"
 #include "services.h"
 #include "window_internal.h"
 #include "windowing.h"
@@ -34,6 +35,8 @@ void start(char* programPath) {
         automation::registerBuiltinSteps();
         registerControlSteps();
     }
+    // Started on first need: the cursor the program set before (Dorvex's busy cursor) goes on screen.
+    if (HCURSOR cursor = cursors::current()) cursors::show(cursor);
 }
 
 void stop() {
