@@ -38,6 +38,6 @@ int unlink(const char* path);
 
 // Replaces the planted faults (the ZANTRA_FAULTS syntax) and restarts every count; false when the
 // text does not parse (nothing is planted then).
-bool setFaults(const std::string& spec);
+bool setFaults(const std::string& list);
 
 }  // namespace syscalls
