@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "automation.h"
+#include "controls/controls.h"
 #include "platform.h"
 
 namespace {
@@ -124,11 +125,6 @@ QString qtFilterOf(const Filter& filter) {
     return QString::fromLatin1(filter.description.c_str()) + " (" + patterns.join(' ') + ")";
 }
 
-HWND topLevelOf(HWND hwnd) {
-    while (hwnd && (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) && GetParent(hwnd)) hwnd = GetParent(hwnd);
-    return hwnd;
-}
-
 // A person's choice in a Qt file dialog; posted messages keep being dispatched while it is open.
 bool askPerson(const OPENFILENAME& ofn, const std::string& title, const std::string& initialDirectory, bool saving,
                std::string& chosen) {
@@ -149,7 +145,7 @@ bool askPerson(const OPENFILENAME& ofn, const std::string& title, const std::str
     }
     dialog.setWindowModality(Qt::ApplicationModal);
 
-    HWND owner = topLevelOf(ofn.hwndOwner);
+    HWND owner = controls::topLevelOf(ofn.hwndOwner);
     bool disabledOwner = owner && IsWindowEnabled(owner);
     if (disabledOwner) EnableWindow(owner, FALSE);
     bool done = false;

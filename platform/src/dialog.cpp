@@ -43,16 +43,6 @@ struct DialogState {
 
 WindowStates<DialogState> dialogs;
 
-HWND topLevelOf(HWND hwnd) {
-    HWND top = hwnd;
-    while (top && (styleOf(top) & WS_CHILD)) {
-        HWND parent = GetParent(top);
-        if (!parent) break;
-        top = parent;
-    }
-    return top;
-}
-
 // The controls of a dialog in their order: the template's for our dialogs, the window order otherwise.
 std::vector<HWND> controlsOf(HWND dialog) {
     if (auto state = dialogs.find(dialog)) {

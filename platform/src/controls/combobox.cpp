@@ -74,16 +74,6 @@ void measure(HWND hwnd, ComboState& state) {
         SetWindowPos(hwnd, nullptr, 0, 0, client.right, state.fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HWND topLevelOf(HWND hwnd) {
-    HWND top = hwnd;
-    while (top && (styleOf(top) & WS_CHILD)) {
-        HWND parent = GetParent(top);
-        if (!parent) break;
-        top = parent;
-    }
-    return top;
-}
-
 void closeList(HWND hwnd, ComboState& state, bool chosen, int index) {
     if (!state.list) return;
     HWND list = state.list;

@@ -73,6 +73,16 @@ DWORD styleOf(HWND hwnd) {
     return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
 }
 
+HWND topLevelOf(HWND hwnd) {
+    HWND top = hwnd;
+    while (top && (styleOf(top) & WS_CHILD)) {
+        HWND parent = GetParent(top);
+        if (!parent) break;
+        top = parent;
+    }
+    return top;
+}
+
 int controlId(HWND hwnd) {
     return GetDlgCtrlID(hwnd);
 }

@@ -58,6 +58,8 @@ void fontUnits(HFONT font, int& averageWidth, int& height);
 std::string windowText(HWND hwnd);
 DWORD styleOf(HWND hwnd);
 int controlId(HWND hwnd);
+// The top-level window that hwnd sits in (hwnd itself when it is not a child).
+HWND topLevelOf(HWND hwnd);
 // WM_COMMAND to the parent: wParam MAKEWPARAM(id, code), lParam the control.
 void notifyParent(HWND control, WORD code);
 // Writes text to a caller's buffer of size bytes, always terminated; answers the characters copied.
