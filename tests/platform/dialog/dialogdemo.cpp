@@ -3,15 +3,13 @@
 // a drop-down list, templates that cannot be made, and open-file requests. Its procedures append what
 // they receive to the file named by $DIALOGDEMO_LOG; $DIALOGDEMO_DIR is the open-file dialog's
 // initial directory.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
+#include "../demo_log.h"
 #include "platform.h"
 
 namespace {
@@ -83,21 +81,10 @@ HWND mainWindow;
 HWND panel;
 
 void logLine(const char* format, ...) {
-    const char* path = std::getenv("DIALOGDEMO_LOG");
-    if (!path) return;
-    char line[600];
     va_list args;
     va_start(args, format);
-    int length = std::vsnprintf(line, sizeof line - 1, format, args);
+    appendLogLine("DIALOGDEMO_LOG", format, args);
     va_end(args);
-    if (length < 0) return;
-    if (length > static_cast<int>(sizeof line) - 2) length = sizeof line - 2;
-    line[length++] = '\n';
-    int fd = open(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd < 0) return;
-    if (write(fd, line, static_cast<size_t>(length)) < 0) {
-    }
-    close(fd);
 }
 
 BOOL MODALDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

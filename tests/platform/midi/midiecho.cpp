@@ -2,14 +2,11 @@
 // input 0 and output 0; what arrives goes back out (a thru), and every notification is appended to the
 // file named by $MIDIECHO_LOG.
 //   command 1: one 265-byte long message;  command 2: play the MIDI file named on the command line.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "../demo_log.h"
 #include "platform.h"
 
 const ResourceTable programResources = {};
@@ -25,21 +22,10 @@ char patch[265];
 char songPath[256];
 
 void logLine(const char* format, ...) {
-    const char* path = std::getenv("MIDIECHO_LOG");
-    if (!path) return;
-    char line[256];
     va_list args;
     va_start(args, format);
-    int length = std::vsnprintf(line, sizeof line - 1, format, args);
+    appendLogLine("MIDIECHO_LOG", format, args);
     va_end(args);
-    if (length < 0) return;
-    if (length > static_cast<int>(sizeof line) - 2) length = sizeof line - 2;
-    line[length++] = '\n';
-    int fd = open(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd < 0) return;
-    if (write(fd, line, static_cast<size_t>(length)) < 0) {
-    }
-    close(fd);
 }
 
 const char* whose(WPARAM handle) {

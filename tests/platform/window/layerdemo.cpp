@@ -3,14 +3,11 @@
 //
 // The command line picks a variant: "find" looks for another process's main window and raises it;
 // "stubborn" refuses to close; "ask" asks before closing.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "../demo_log.h"
 #include "platform.h"
 
 namespace {
@@ -63,21 +60,10 @@ HWND ownedWindow;
 char variant[32];
 
 void logLine(const char* format, ...) {
-    const char* path = std::getenv("LAYERDEMO_LOG");
-    if (!path) return;
-    char line[512];
     va_list args;
     va_start(args, format);
-    int length = std::vsnprintf(line, sizeof line - 1, format, args);
+    appendLogLine("LAYERDEMO_LOG", format, args);
     va_end(args);
-    if (length < 0) return;
-    if (length > static_cast<int>(sizeof line) - 2) length = sizeof line - 2;
-    line[length++] = '\n';
-    int fd = open(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd < 0) return;
-    if (write(fd, line, static_cast<size_t>(length)) < 0) {
-    }
-    close(fd);
 }
 
 const char* mouseName(UINT message) {
