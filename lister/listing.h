@@ -2,9 +2,11 @@
 // Free of the platform layer, so that the fuzz target and the tests can call it on any buffer.
 #pragma once
 
-#define LINE_SIZE 320        // one line of the listing: a title with a 255-byte path fits
-#define SAMPLE_SLOTS 256     // slot q names list position q; slot 0 is "-"
-#define SAMPLE_SLOT_SIZE 17  // at most 16 characters and the terminating zero
+#include "common/samplenames.h"
+
+#define LINE_SIZE 320                          // one line of the listing: a title with a 255-byte path fits
+#define SAMPLE_SLOTS (SAMPLE_NAME_COUNT + 1)   // slot q names list position q; slot 0 is "-"
+#define SAMPLE_SLOT_SIZE SAMPLE_NAME_SIZE      // at most 16 characters and the terminating zero
 
 // Fills the sample name slots: "-" for position 0, then the rows of the sample name table.
 void fillSampleNames();
