@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "midi/midiout.h"
+#include "resources/resources.h"
 #include "shell/messages.h"
 #include "shell/state.h"
 
@@ -25,7 +26,7 @@ void changePrompt(HWND hwnd) {
     if (!patchHasChanged()) return;
     // The outcome of the save does not stop the operation that asked.
     if (questionBox(hwnd, "Patch has changed. Do you want to save the changes?"))
-        SendMessage(hwnd, WM_COMMAND, 104, 0);
+        SendMessage(hwnd, WM_COMMAND, CMD_SAVE_PATCH, 0);
 }
 
 void restoreSynthesiser() {
