@@ -15,12 +15,12 @@ struct ClassDef {
 
 static const ClassDef classTable[7] = {
     {MAIN_CLASS, MAINWND, 0, IDM_MAIN},
-    {"korvanTest", TESTWND, CURSOR_NOTE, 0},
-    {"korvanKeyb", KEYBWND, CURSOR_HAND, 0},
-    {"korvanGraf", GRAFWND, 0, 0},
-    {"korvanGra2", GRA2WND, 0, 0},
-    {"korvanmlar", MLARWND, CURSOR_DIAMOND, 0},
-    {"korvanhvat", HVATWND, CURSOR_TRIANGLE, 0},
+    {STAFF_CLASS, TESTWND, CURSOR_NOTE, 0},
+    {KEYBOARD_CLASS, KEYBWND, CURSOR_HAND, 0},
+    {SSGRAPH_CLASS, GRAFWND, 0, 0},
+    {AEGRAPH_CLASS, GRA2WND, 0, 0},
+    {JOYSTICK_CLASS, MLARWND, CURSOR_DIAMOND, 0},
+    {VELOCITY_CLASS, HVATWND, CURSOR_TRIANGLE, 0},
 };
 
 int registerWindowClasses(HINSTANCE instance) {

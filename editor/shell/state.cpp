@@ -1,6 +1,8 @@
 // The editor shell's program-wide state with its built-in initial values.
 #include "shell/state.h"
 
+#include "resources/resources.h"
+
 HINSTANCE instanceHandle;
 HWND mainWindow;
 
@@ -12,19 +14,20 @@ RECT windowRect = {0, 0, 639, 479};
 
 HCURSOR animationCursor[3];
 
-const int panelCommand[PANEL_COUNT] = {109, 110, 112, 113, 114, 115};
+const int panelCommand[PANEL_COUNT] = {CMD_LINKS_RANGES,        CMD_SAMPLED_SOURCES,        CMD_MODULATION_SOURCES,
+                                       CMD_PRIMARY_MODULATIONS, CMD_SECONDARY_MODULATIONS, CMD_GENERAL_SETTINGS};
 HWND panelHandle[PANEL_COUNT];
 short panelOpenFlag[PANEL_COUNT];
 POINT rememberedPosition[PANEL_COUNT] = {{110, 110}, {120, 120}, {130, 130}, {140, 140}, {150, 150}, {160, 160}};
 DLGPROC panelProcedure[PANEL_COUNT];
 
 const GadgetDef gadgetTable[GADGET_COUNT] = {
-    {"korvanTest", 56, 50, 117},   // Staff
-    {"korvanKeyb", 454, 60, 108},  // Keyboard
-    {"korvanGraf", 176, 100, 118}, // Sampled Sources graph
-    {"korvanGra2", 176, 83, 119},  // Auxiliary Envelope graph
-    {"korvanmlar", 50, 50, 116},   // Joystick
-    {"korvanhvat", 129, 24, 111},  // Velocity and Aftertouch
+    {STAFF_CLASS, 56, 50, CMD_STAFF},
+    {KEYBOARD_CLASS, 454, 60, CMD_KEYBOARD},
+    {SSGRAPH_CLASS, 176, 100, CMD_SSGRAPH},
+    {AEGRAPH_CLASS, 176, 83, CMD_AEGRAPH},
+    {JOYSTICK_CLASS, 50, 50, CMD_JOYSTICK},
+    {VELOCITY_CLASS, 129, 24, CMD_VELOCITY},
 };
 HWND gadgetHandle[GADGET_COUNT];
 short gadgetOpenFlag[GADGET_COUNT] = {1, 1, 1, 1, 1, 1};

@@ -23,11 +23,19 @@ extern HCURSOR animationCursor[3];
 
 // The panels, in panel order.
 enum { LINKS_PANEL, SS_PANEL, MS_PANEL, MOD1_PANEL, MOD2_PANEL, GENERAL_PANEL, PANEL_COUNT };
-extern const int panelCommand[PANEL_COUNT];   // 109, 110, 112, 113, 114, 115
+extern const int panelCommand[PANEL_COUNT];   // the panels' items in the Parameters menu
 extern HWND panelHandle[PANEL_COUNT];         // 0 while the panel is closed
 extern short panelOpenFlag[PANEL_COUNT];      // whether the panel is reopened at start
 extern POINT rememberedPosition[PANEL_COUNT]; // top-left corner of the panel window, screen coordinates
 extern DLGPROC panelProcedure[PANEL_COUNT];   // the panels' procedure instances
+
+// The gadgets' window classes.
+#define STAFF_CLASS "korvanTest"
+#define KEYBOARD_CLASS "korvanKeyb"
+#define SSGRAPH_CLASS "korvanGraf"
+#define AEGRAPH_CLASS "korvanGra2"
+#define JOYSTICK_CLASS "korvanmlar"
+#define VELOCITY_CLASS "korvanhvat"
 
 // The gadgets, in the order the main window creates them.
 enum { STAFF_GADGET, KEYBOARD_GADGET, SSGRAPH_GADGET, AEGRAPH_GADGET, JOYSTICK_GADGET, VELOCITY_GADGET, GADGET_COUNT };
