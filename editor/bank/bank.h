@@ -28,6 +28,10 @@ extern short base;                 // 0 or 1, added wherever a preset number is 
 // Which dialog procedure the scan runs, and whether a load updates the open bank path.
 enum { SELECT_CBK_VARIANT, LOAD_PATCH_VARIANT };
 
+// The path without its file name and the separator before it: "/" for a file in the root, "" for
+// a bare file name.
+void directoryOf(const char* path, char* directory);
+
 void selectCbkFile(HWND mainWindow);   // command 103
 void loadPatch(HWND mainWindow);       // command 106
 void scanBank(HWND mainWindow, const char* path, int variant);

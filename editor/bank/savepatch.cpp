@@ -8,18 +8,6 @@
 
 #define TEMPORARY_NAME "KORVAN.TMP"
 
-// The directory part of a path: "/" for a file in the root, "." for a bare file name.
-static void directoryOf(const char* path, char* directory) {
-    const char* slash = strrchr(path, '/');
-    if (!slash) {
-        lstrcpy(directory, ".");
-        return;
-    }
-    size_t length = slash == path ? 1 : (size_t)(slash - path);
-    memcpy(directory, path, length);
-    directory[length] = 0;
-}
-
 // KORVAN.TMP in the bank directory; without one, beside the open bank, so that the final rename
 // stays inside one file system. -1 when the name does not fit the path buffer.
 static int buildTemporaryName(char* name) {
@@ -28,6 +16,7 @@ static int buildTemporaryName(char* name) {
         lstrcpy(directory, bankDirectory);
     else
         directoryOf(openBankPath, directory);
+    if (!directory[0]) lstrcpy(directory, ".");
     int root = lstrcmp(directory, "/") == 0;
     if (lstrlen(directory) + (root ? 0 : 1) + lstrlen(TEMPORARY_NAME) >= PATH_SIZE) return -1;
     lstrcpy(name, directory);

@@ -9,18 +9,15 @@
 // The file title the dialog fills; nothing reads it afterwards.
 static char fileTitle[PATH_SIZE];
 
-// The bank directory is the chosen path without its file name and the separator before it;
-// a file in the root gives "/".
-static void takeBankDirectory() {
-    const char* slash = strrchr(selectedCbkPath, '/');
+void directoryOf(const char* path, char* directory) {
+    const char* slash = strrchr(path, '/');
     if (!slash) {
-        bankDirectory[0] = 0;
+        directory[0] = 0;
         return;
     }
-    size_t length = (size_t)(slash - selectedCbkPath);
-    memcpy(bankDirectory, selectedCbkPath, length);
-    bankDirectory[length] = 0;
-    if (length == 0) lstrcpy(bankDirectory, "/");
+    size_t length = slash == path ? 1 : (size_t)(slash - path);
+    memcpy(directory, path, length);
+    directory[length] = 0;
 }
 
 void selectCbkFile(HWND mainWindow) {
@@ -53,6 +50,6 @@ void selectCbkFile(HWND mainWindow) {
             DestroyWindow(mainWindow);
         return;
     }
-    takeBankDirectory();
+    directoryOf(selectedCbkPath, bankDirectory);
     scanBank(mainWindow, selectedCbkPath, SELECT_CBK_VARIANT);
 }
