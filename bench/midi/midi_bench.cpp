@@ -51,9 +51,9 @@ void waitDone(MIDIHDR& header) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
-// A device file whose capture is a FIFO read here: the read returns as the layer writes.
-void BM_LongMessageToVirtualDeviceCapture(benchmark::State& state) {
-    Scratch scratch;
+// Output 0 becomes a virtual device "Synth" whose capture is a FIFO in scratch; answers the FIFO's read
+// end, opened without blocking on a writer and then set back to blocking reads.
+int captureThroughFifo(const Scratch& scratch) {
     std::string fifo = scratch.path + "/capture";
     mkfifo(fifo.c_str(), 0600);
     int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
@@ -62,6 +62,13 @@ void BM_LongMessageToVirtualDeviceCapture(benchmark::State& state) {
     setenv("ZANTRA_MIDI", (scratch.path + "/devices.txt").c_str(), 1);
     midi::reloadDevices();
     midi::setNotifier(ignore);
+    return reader;
+}
+
+// A device file whose capture is a FIFO read here: the read returns as the layer writes.
+void BM_LongMessageToVirtualDeviceCapture(benchmark::State& state) {
+    Scratch scratch;
+    int reader = captureThroughFifo(scratch);
     HMIDIOUT out = nullptr;
     if (midiOutOpen(&out, 0, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
         state.SkipWithError("cannot open the virtual device");
@@ -133,14 +140,7 @@ BENCHMARK(BM_LongMessageToJackClient)->Arg(16)->Arg(256)->Iterations(40)->UseMan
 // percentile of the distance from the median offset.
 void BM_SequencerTiming(benchmark::State& state) {
     Scratch scratch;
-    std::string fifo = scratch.path + "/capture";
-    mkfifo(fifo.c_str(), 0600);
-    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    fcntl(reader, F_SETFL, 0);
-    std::ofstream(scratch.path + "/devices.txt") << "out 2 201 \"Synth\" capture=" << fifo << "\n";
-    setenv("ZANTRA_MIDI", (scratch.path + "/devices.txt").c_str(), 1);
-    midi::reloadDevices();
-    midi::setNotifier(ignore);
+    int reader = captureThroughFifo(scratch);
 
     // 960 ticks a quarter; the tempo alternates between 120 and 100 quarters a minute.
     smfwriter::Track tempo, notes, more;
