@@ -78,7 +78,14 @@ TEST(Codec, setParam_changes_only_its_two_bytes_and_never_byte_263) {
     working.bytes[263] = 0x55;
     Record before = working;
     workingPatch = working.bytes;
-    for (int p = 0; p < 128; ++p) setParam(PARAM_OFFSET(p), -1);
+    for (int p = 0; p < 128; ++p) {
+        Record untouched = working;
+        setParam(PARAM_OFFSET(p), -1);
+        for (int i = 0; i < PATCH_SIZE; ++i) {
+            if (i == PARAM_OFFSET(p) || i == PARAM_OFFSET(p) + 1) continue;
+            EXPECT_EQ(working.bytes[i], untouched.bytes[i]) << "parameter " << p << " changed byte " << i;
+        }
+    }
     EXPECT_EQ(working.bytes[263], 0x55);
     EXPECT_EQ(memcmp(working.bytes, before.bytes, 7), 0);
     EXPECT_EQ(working.bytes[264], before.bytes[264]);
