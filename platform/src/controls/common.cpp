@@ -40,11 +40,6 @@ HFONT defaultFont() {
     return dialogFont("Arial", 8);
 }
 
-HFONT fontOf(HWND hwnd) {
-    auto font = reinterpret_cast<HFONT>(SendMessage(hwnd, WM_GETFONT, 0, 0));
-    return font ? font : defaultFont();
-}
-
 void fontUnits(HFONT font, int& averageWidth, int& height) {
     averageWidth = 6;
     height = 12;

@@ -48,10 +48,9 @@ private:
 int mulDiv(int value, int numerator, int denominator);
 
 // Fonts: the dialog font of a template (created once per name and size, kept for the process), and
-// the font a control paints with (WM_GETFONT, else "Arial" 8 points).
+// the font a control paints with while it has been given none ("Arial" 8 points).
 HFONT dialogFont(const char* faceName, int pointSize);
 HFONT defaultFont();
-HFONT fontOf(HWND hwnd);
 // Average character width and height of a font (GetTextMetrics); 6 x 12 when it cannot be measured.
 void fontUnits(HFONT font, int& averageWidth, int& height);
 
