@@ -14,5 +14,5 @@ const ResourceTable programResources = {
     dialogs, COUNT(dialogs),
     nullptr, 0,
     icons, COUNT(icons),
-    korvanCursors, 7,
+    korvanCursors, COUNT(korvanCursors),
 };
