@@ -80,6 +80,8 @@ TEST(Text, the_same_text_draws_the_same_pixels_each_time) {
         SelectObject(canvas->dc, old);
         DeleteObject(font);
     }
+    // Two blank canvases would compare equal too: the text must have left pixels.
+    EXPECT_LT(first.count(RGB(255, 255, 255)), first.width * first.height);
     EXPECT_EQ(first.picture(), second.picture());
 }
 
