@@ -145,4 +145,15 @@ TEST(Saving, the_temporary_file_lies_in_the_bank_directory) {
     EXPECT_TRUE(korvan::exists(editor.sandbox.path("sounds/KORVAN.TMP")));
 }
 
+TEST(Saving, a_bank_named_without_a_directory_has_its_temporary_file_in_the_current_directory) {
+    Editor editor;
+    std::string bank = editor.bank("bare.cbk", {"--count", "1"});
+    std::string before = e2e::readFile(bank);
+    chmod(bank.c_str(), 0444);
+    e2e::Run run = editor.run(std::string(korvan::chooseOutput) + "\ncommand 104\n", {"bare.cbk"});
+    EXPECT_EQ(korvan::titles(run), std::vector<std::string>{"Zantra Korvan - Patch 000 "});
+    EXPECT_EQ(korvan::messages(run), std::vector<std::string>{"Unable to delete file!"});
+    EXPECT_EQ(e2e::readFile(editor.sandbox.path("KORVAN.TMP")), before);
+}
+
 }  // namespace
