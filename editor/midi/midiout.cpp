@@ -14,7 +14,7 @@ HMIDIOUT midiOutHandle;
 short midiout = -1;
 short testChannel = 1;
 unsigned char keyVelocity = 127;
-WORD deviceTable[255];
+WORD deviceTable[DEVICE_TABLE_SIZE];
 
 static HGLOBAL transmissionBlock;
 static unsigned char* transmissionBuffer;

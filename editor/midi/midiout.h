@@ -7,7 +7,8 @@ extern HMIDIOUT midiOutHandle;       // the open output device; 0 while the outp
 extern short midiout;                // product identifier of the chosen output device; -1: none chosen
 extern short testChannel;            // 0-based channel of presets 0 to 127 (1 is MIDI channel 2)
 extern unsigned char keyVelocity;    // velocity of every note on
-extern WORD deviceTable[255];        // product identifier of the device at each row of the choice dialog
+#define DEVICE_TABLE_SIZE 255                // rows of the choice dialog at the most
+extern WORD deviceTable[DEVICE_TABLE_SIZE];  // product identifier of the device at each row of the choice dialog
 
 // Opens the chosen output device (asking for one when none is chosen); 0 when open, -1 otherwise.
 int openMidiOutput(HWND callbackWindow);

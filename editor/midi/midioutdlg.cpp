@@ -8,7 +8,7 @@
 
 static BOOL initDeviceList(HWND dialog) {
     UINT count = midiOutGetNumDevs();
-    if (count > 255) count = 255;
+    if (count > DEVICE_TABLE_SIZE) count = DEVICE_TABLE_SIZE;
     int row = 0;
     int creativeRow = -1;
     for (UINT device = 0; device < count; ++device) {
