@@ -70,7 +70,7 @@ static int failWith(const char* message) {
     MessageBox(NULL, message, caption, MB_OK | MB_ICONEXCLAMATION);
     releaseDevice();
     endRun();
-    if (cleanUpState >= BANK_OPEN && cleanUpState <= 10) _lclose(bankFile);
+    if (cleanUpState >= BANK_OPEN && cleanUpState < BANK_CLOSED_MEMORY) _lclose(bankFile);
     if (cleanUpState >= BANK_OPEN_MEMORY) freeBank();
     return 0;
 }
