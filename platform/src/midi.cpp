@@ -37,21 +37,6 @@ Clock::duration wireTime(size_t bytes, unsigned baud) {
     return std::chrono::nanoseconds(static_cast<int64_t>(bytes) * 10 * 1000000000LL / baud);
 }
 
-// Bytes a short message of this status carries, the status included; 0 for no short message.
-unsigned shortLength(uint8_t status) {
-    if (status < 0x80 || status == 0xF0) return 0;
-    if (status < 0xF0) return (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 2 : 3;
-    switch (status) {
-    case 0xF1:
-    case 0xF3:
-        return 2;
-    case 0xF2:
-        return 3;
-    default:
-        return 1;
-    }
-}
-
 constexpr DWORD callbackTypeMask = 0x00070000L;
 
 }  // namespace
@@ -311,6 +296,20 @@ MMRESULT sendLongNow(HMIDIOUT handle, const uint8_t* bytes, size_t size) {
     return MMSYSERR_NOERROR;
 }
 
+unsigned shortLength(uint8_t status) {
+    if (status < 0x80 || status == 0xF0) return 0;
+    if (status < 0xF0) return (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 2 : 3;
+    switch (status) {
+    case 0xF1:
+    case 0xF3:
+        return 2;
+    case 0xF2:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
 bool deliverToOpenInput(const uint8_t* bytes, size_t size) {
     Service& s = service();
     std::lock_guard guard(s.mutex);
@@ -421,7 +420,7 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message) {
     if (!out) return MMSYSERR_INVALHANDLE;
     uint8_t bytes[3] = {static_cast<uint8_t>(message), static_cast<uint8_t>(message >> 8),
                         static_cast<uint8_t>(message >> 16)};
-    unsigned length = shortLength(bytes[0]);
+    unsigned length = midi::shortLength(bytes[0]);
     if (length == 0) return MMSYSERR_INVALPARAM;
     std::unique_lock guard(out->mutex);
     out->changed.wait(guard, [&] { return !out->sending; });

@@ -22,15 +22,6 @@ bool hexByte(const std::string& word, uint8_t& value) {
     return true;
 }
 
-// The length of the short message a status byte starts, status included; 0 when it starts none.
-size_t messageLength(uint8_t status) {
-    if (status < 0x80 || status == 0xF0 || status == 0xF7) return 0;
-    if (status < 0xF0) return (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 2 : 3;
-    if (status == 0xF1 || status == 0xF3) return 2;
-    if (status == 0xF2) return 3;
-    return 1;
-}
-
 bool midiinStep(HWND, const std::vector<std::string>& words, std::string& error) {
     size_t first = !words.empty() && words[0] == "midiin" ? 1 : 0;
     std::vector<uint8_t> bytes;
@@ -42,12 +33,14 @@ bool midiinStep(HWND, const std::vector<std::string>& words, std::string& error)
         }
         bytes.push_back(value);
     }
-    if (bytes.empty() || messageLength(bytes[0]) == 0) {
+    // F7 only ends a system-exclusive message; no device delivers it alone.
+    size_t length = bytes.empty() || bytes[0] == 0xF7 ? 0 : midi::shortLength(bytes[0]);
+    if (length == 0) {
         error = "a short message starts with a status byte (80 to FF, not F0 or F7)";
         return false;
     }
-    if (bytes.size() != messageLength(bytes[0])) {
-        error = "this status takes " + std::to_string(messageLength(bytes[0])) + " bytes";
+    if (bytes.size() != length) {
+        error = "this status takes " + std::to_string(length) + " bytes";
         return false;
     }
     for (size_t i = 1; i < bytes.size(); ++i) {

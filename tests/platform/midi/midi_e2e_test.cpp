@@ -65,8 +65,9 @@ TEST(MidiEndToEnd, midiin_arrives_as_mim_data_through_the_queue_and_goes_out_aga
 
 TEST(MidiEndToEnd, a_malformed_midiin_or_one_without_an_open_input_is_a_script_line) {
     e2e::Sandbox sandbox;
-    Echo echo = runEcho(sandbox, "midiin 90 3C\nmidiin 90 3C 80\nmidiin zz\nmidiin F0 01 F7\n", devices(sandbox));
-    EXPECT_EQ(echo.run.linesOf("script").size(), 4u);
+    Echo echo = runEcho(sandbox, "midiin 90 3C\nmidiin 90 3C 80\nmidiin zz\nmidiin F0 01 F7\nmidiin F7\n",
+                        devices(sandbox));
+    EXPECT_EQ(echo.run.linesOf("script").size(), 5u);
     EXPECT_TRUE(echo.capture.empty());
 
     e2e::Sandbox without;
