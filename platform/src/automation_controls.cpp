@@ -129,8 +129,7 @@ bool clickButton(HWND defaultWindow, const std::vector<std::string>& words, std:
     }
     DWORD kind = styleOf(control) & 0x0F;
     bool isButton = isClass(control, "BUTTON") && kind != BS_GROUPBOX;
-    bool isCheck = isButton && (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_RADIOBUTTON ||
-                                kind == BS_AUTORADIOBUTTON || kind == 5 || kind == 6);
+    bool isCheck = isButton && holdsCheck(kind);
     if (checkBox ? !isCheck : !isButton) {
         error = "control " + std::to_string(GetDlgCtrlID(control)) + (checkBox ? " is not a check box" : " is not a button");
         return false;

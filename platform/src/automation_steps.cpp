@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "automation.h"
+#include "controls/controls.h"
 #include "window_internal.h"
 
 namespace automation {
@@ -206,9 +207,7 @@ std::string controlValue(HWND control, const std::string& className) {
     if (strcasecmp(className.c_str(), "LISTBOX") == 0)
         return std::to_string(static_cast<int>(SendMessage(control, LB_GETCURSEL, 0, 0)));
     if (strcasecmp(className.c_str(), "BUTTON") == 0) {
-        LONG type = GetWindowLong(control, GWL_STYLE) & 0x0F;
-        if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON ||
-            type == 5 /* BS_3STATE */ || type == 6 /* BS_AUTO3STATE */)
+        if (controls::holdsCheck(GetWindowLong(control, GWL_STYLE) & 0x0F))
             return std::to_string(static_cast<int>(SendMessage(control, BM_GETCHECK, 0, 0)));
     }
     return "";

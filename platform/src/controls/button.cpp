@@ -36,7 +36,7 @@ UINT kindOf(HWND hwnd) {
 }
 
 bool isCheckBox(UINT kind) {
-    return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == 5 || kind == 6;
+    return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE;
 }
 
 bool isRadio(UINT kind) {
@@ -211,7 +211,7 @@ void paint(HWND hwnd, ButtonState& state, HDC hdc) {
     UINT kind = kindOf(hwnd);
     if (kind == BS_GROUPBOX)
         paintGroupBox(hwnd, hdc, client);
-    else if (isCheckBox(kind) || isRadio(kind))
+    else if (holdsCheck(kind))
         paintCheckOrRadio(hwnd, state, hdc, client);
     else
         paintPushButton(hwnd, state, hdc, client);
@@ -235,6 +235,10 @@ bool insideClient(HWND hwnd, LPARAM lParam) {
 }
 
 }  // namespace
+
+bool holdsCheck(UINT kind) {
+    return isCheckBox(kind) || isRadio(kind);
+}
 
 LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
@@ -341,9 +345,9 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return DefWindowProc(hwnd, message, wParam, lParam);
     case BM_GETCHECK:
-        return (isCheckBox(kind) || isRadio(kind)) ? state->check : 0;
+        return (holdsCheck(kind)) ? state->check : 0;
     case BM_SETCHECK:
-        if (!(isCheckBox(kind) || isRadio(kind))) return 0;
+        if (!(holdsCheck(kind))) return 0;
         if (state->check != static_cast<int>(wParam)) {
             state->check = static_cast<int>(wParam);
             InvalidateRect(hwnd, nullptr, FALSE);

@@ -121,5 +121,7 @@ inline constexpr int listScrollBarSize = 16;
 
 // Is this window of the named control class (without regard to case)?
 bool isClass(HWND hwnd, const char* className);
+// Does a button of this kind (its style & 0x0F) hold a check: a check box or a radio button?
+bool holdsCheck(UINT kind);
 
 }  // namespace controls
