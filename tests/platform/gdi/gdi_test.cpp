@@ -119,6 +119,12 @@ TEST(State, attribute_setters_return_the_previous_value) {
     EXPECT_EQ(SetBkMode(canvas.dc, TRANSPARENT), OPAQUE);
     EXPECT_EQ(SetTextAlign(canvas.dc, TA_RIGHT), static_cast<UINT>(TA_LEFT | TA_TOP));
     EXPECT_EQ(SetROP2(canvas.dc, R2_XORPEN), R2_COPYPEN);
+    // The second call answers what the first one set, not the default again.
+    EXPECT_EQ(SetTextColor(canvas.dc, RGB(3, 3, 3)), RGB(1, 1, 1));
+    EXPECT_EQ(SetBkColor(canvas.dc, RGB(4, 4, 4)), RGB(2, 2, 2));
+    EXPECT_EQ(SetBkMode(canvas.dc, OPAQUE), TRANSPARENT);
+    EXPECT_EQ(SetTextAlign(canvas.dc, TA_CENTER), static_cast<UINT>(TA_RIGHT));
+    EXPECT_EQ(SetROP2(canvas.dc, R2_NOT), R2_XORPEN);
 }
 
 struct SystemColorCase {
