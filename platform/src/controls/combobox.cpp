@@ -25,9 +25,6 @@ namespace controls {
 
 namespace {
 
-constexpr int colorHighlight = 13;
-constexpr int colorHighlightText = 14;
-
 struct ComboState {
     std::vector<std::string> items;
     int selection = -1;
@@ -139,11 +136,11 @@ void paint(HWND hwnd, ComboState& state, HDC hdc) {
     RECT textBox = field;
     InflateRect(&textBox, -1, -1);
     bool highlighted = state.focused && !dropped && isEnabled;
-    if (highlighted) fill(hdc, textBox, sysColor(colorHighlight));
+    if (highlighted) fill(hdc, textBox, sysColor(COLOR_HIGHLIGHT));
     if (state.selection >= 0) {
         const std::string& text = state.items[static_cast<size_t>(state.selection)];
         SetBkMode(hdc, TRANSPARENT);
-        SetTextColor(hdc, !isEnabled ? sysColor(COLOR_GRAYTEXT) : highlighted ? sysColor(colorHighlightText) : sysColor(COLOR_WINDOWTEXT));
+        SetTextColor(hdc, !isEnabled ? sysColor(COLOR_GRAYTEXT) : highlighted ? sysColor(COLOR_HIGHLIGHTTEXT) : sysColor(COLOR_WINDOWTEXT));
         int y = textBox.top + (textBox.bottom - textBox.top - state.itemHeight) / 2;
         if (!text.empty())
             ExtTextOut(hdc, textBox.left + 1, y, ETO_CLIPPED, &textBox, text.c_str(), static_cast<UINT>(text.size()), nullptr);

@@ -18,8 +18,6 @@ namespace controls {
 
 namespace {
 
-constexpr int colorHighlight = 13;
-constexpr int colorHighlightText = 14;
 constexpr int defaultLimit = 30000;
 constexpr WORD enSetFocus = 0x0100;
 constexpr WORD enKillFocus = 0x0200;
@@ -199,9 +197,9 @@ void paint(HWND hwnd, EditState& state, HDC hdc) {
         if (run.selected) {
             RECT band{left, y, left + width, y + metrics.tmHeight};
             IntersectRect(&band, &band, &inner);
-            fill(hdc, band, sysColor(colorHighlight));
+            fill(hdc, band, sysColor(COLOR_HIGHLIGHT));
         }
-        SetTextColor(hdc, !isEnabled ? sysColor(COLOR_GRAYTEXT) : run.selected ? sysColor(colorHighlightText) : sysColor(COLOR_WINDOWTEXT));
+        SetTextColor(hdc, !isEnabled ? sysColor(COLOR_GRAYTEXT) : run.selected ? sysColor(COLOR_HIGHLIGHTTEXT) : sysColor(COLOR_WINDOWTEXT));
         ExtTextOut(hdc, left, y, ETO_CLIPPED, &inner, piece.c_str(), static_cast<UINT>(piece.size()), nullptr);
     }
     if (state.focused && !showSelection) {

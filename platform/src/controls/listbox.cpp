@@ -25,9 +25,7 @@ namespace controls {
 
 namespace {
 
-constexpr int colorHighlight = 13;      // the platform's COLOR_HIGHLIGHT
-constexpr int colorHighlightText = 14;  // and COLOR_HIGHLIGHTTEXT
-constexpr LRESULT maNoActivate = 3;     // the platform's MA_NOACTIVATE
+constexpr LRESULT maNoActivate = 3;  // the platform's MA_NOACTIVATE
 
 struct ListState {
     std::vector<std::string> items;
@@ -235,8 +233,8 @@ void paint(HWND hwnd, ListState& state, HDC hdc) {
         RECT shown{};
         IntersectRect(&shown, &r, &area);
         bool selected = index == state.selection;
-        if (selected) fill(hdc, shown, sysColor(colorHighlight));
-        SetTextColor(hdc, !isEnabled ? sysColor(COLOR_GRAYTEXT) : selected ? sysColor(colorHighlightText) : sysColor(COLOR_WINDOWTEXT));
+        if (selected) fill(hdc, shown, sysColor(COLOR_HIGHLIGHT));
+        SetTextColor(hdc, !isEnabled ? sysColor(COLOR_GRAYTEXT) : selected ? sysColor(COLOR_HIGHLIGHTTEXT) : sysColor(COLOR_WINDOWTEXT));
         const std::string& text = state.items[static_cast<size_t>(index)];
         if (!text.empty())
             ExtTextOut(hdc, r.left + 2, r.top, ETO_CLIPPED, &shown, text.c_str(), static_cast<UINT>(text.size()), nullptr);
