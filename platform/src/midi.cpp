@@ -165,7 +165,6 @@ struct MidiOutDevice {
 
 struct MidiInDevice {
     HMIDIIN handle() { return this; }
-    UINT id = 0;
     midi::Device* device = nullptr;
     HWND window = nullptr;
     std::unique_ptr<midi::InputPort> port;
@@ -520,7 +519,6 @@ MMRESULT midiInOpen(HMIDIIN* handle, UINT deviceId, uintptr_t callback, DWORD in
     if (device.faults.noOpen) return MMSYSERR_ERROR;
     auto in = std::make_unique<MidiInDevice>();
     if (MMRESULT r = lockDevice(device, in->lock); r != MMSYSERR_NOERROR) return r;
-    in->id = deviceId;
     in->device = &device;
     in->window = type == CALLBACK_WINDOW ? reinterpret_cast<HWND>(callback) : nullptr;
     MidiInDevice* self = in.get();
