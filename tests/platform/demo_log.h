@@ -1,5 +1,6 @@
 // The log of the layer's demo programs: one line appended per call to the file that the environment
-// variable names (nothing when it is unset), opened and closed each time so a crash loses no line.
+// variable names (nothing when it is unset), opened and closed each time so a crash loses no line;
+// and its lines as the tests read them back.
 #pragma once
 
 #include <fcntl.h>
@@ -8,6 +9,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 inline void appendLogLine(const char* variable, const char* format, va_list args) {
     const char* path = std::getenv(variable);
@@ -22,4 +25,16 @@ inline void appendLogLine(const char* variable, const char* format, va_list args
     if (write(fd, line, static_cast<size_t>(length)) < 0) {
     }
     close(fd);
+}
+
+inline std::vector<std::string> logLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
+#include "../demo_log.h"
 #include "e2e.h"
 
 namespace {
@@ -35,8 +35,7 @@ Demo runDemo(const e2e::Sandbox& sandbox, const std::string& script, const std::
     options.timeoutSeconds = 40;
     Demo demo;
     demo.run = e2e::run(sandbox, "dialogdemo", options);
-    std::istringstream in(e2e::readFile(sandbox.path("log.txt")));
-    for (std::string line; std::getline(in, line);) demo.log.push_back(line);
+    demo.log = logLines(e2e::readFile(sandbox.path("log.txt")));
     return demo;
 }
 

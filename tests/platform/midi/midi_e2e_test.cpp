@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../demo_log.h"
 #include "e2e.h"
 #include "smf_writer.h"
 
@@ -18,18 +19,6 @@ struct Echo {
     Bytes capture;
 };
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        out.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
 Echo runEcho(const e2e::Sandbox& sandbox, const std::string& script, const std::string& devices,
              std::vector<std::string> args = {}) {
     e2e::Options options;
@@ -39,7 +28,7 @@ Echo runEcho(const e2e::Sandbox& sandbox, const std::string& script, const std::
     options.env["MIDIECHO_LOG"] = sandbox.path("echo.log");
     Echo echo;
     echo.run = e2e::run(sandbox, "midiecho", options);
-    echo.log = lines(e2e::readFile(sandbox.path("echo.log")));
+    echo.log = logLines(e2e::readFile(sandbox.path("echo.log")));
     std::string capture = e2e::readFile(sandbox.path("synth.bin"));
     echo.capture.assign(capture.begin(), capture.end());
     return echo;

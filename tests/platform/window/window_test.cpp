@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <sstream>
 #include <thread>
 
+#include "../demo_log.h"
 #include "e2e.h"
 
 namespace {
@@ -22,12 +22,6 @@ struct Demo {
     }
 };
 
-std::vector<std::string> readLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::istringstream in(e2e::readFile(path));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 Demo runDemo(const e2e::Sandbox& sandbox, const std::string& script, const std::string& variant = "",
              const std::string& logName = "log.txt") {
@@ -38,7 +32,7 @@ Demo runDemo(const e2e::Sandbox& sandbox, const std::string& script, const std::
     options.timeoutSeconds = 40;
     Demo demo;
     demo.run = e2e::run(sandbox, "layerdemo", options);
-    demo.log = readLines(sandbox.path(logName));
+    demo.log = logLines(e2e::readFile(sandbox.path(logName)));
     return demo;
 }
 
