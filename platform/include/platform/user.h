@@ -68,6 +68,7 @@
 #define WA_ACTIVE 1
 #define WA_CLICKACTIVE 2
 #define MA_ACTIVATE 1
+#define MA_NOACTIVATE 3
 
 // Mouse key state in wParam.
 #define MK_LBUTTON 0x0001

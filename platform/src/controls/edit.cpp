@@ -19,8 +19,6 @@ namespace controls {
 namespace {
 
 constexpr int defaultLimit = 30000;
-constexpr WORD enSetFocus = 0x0100;
-constexpr WORD enKillFocus = 0x0200;
 
 struct EditState {
     std::string text;
@@ -259,13 +257,13 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         state->focused = true;
         InvalidateRect(hwnd, nullptr, FALSE);
-        notifyParent(hwnd, enSetFocus);
+        notifyParent(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         state->focused = false;
         state->tracking = false;
         InvalidateRect(hwnd, nullptr, FALSE);
-        notifyParent(hwnd, enKillFocus);
+        notifyParent(hwnd, EN_KILLFOCUS);
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;

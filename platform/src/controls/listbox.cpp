@@ -25,8 +25,6 @@ namespace controls {
 
 namespace {
 
-constexpr LRESULT maNoActivate = 3;  // the platform's MA_NOACTIVATE
-
 struct ListState {
     std::vector<std::string> items;
     int selection = -1;
@@ -402,7 +400,7 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (state->combo && comboMouse(hwnd, *state, message, lParam)) return 0;
     switch (message) {
     case WM_MOUSEACTIVATE:
-        if (state->combo) return maNoActivate;
+        if (state->combo) return MA_NOACTIVATE;
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_ACTIVATE:
         // The drop-down leaves the focus with its combo box, even when the desktop activates it.
