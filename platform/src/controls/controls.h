@@ -44,6 +44,16 @@ private:
     std::unordered_map<HWND, std::shared_ptr<State>> states;
 };
 
+// WM_PAINT of a control: its paint routine on the DC that BeginPaint gives.
+template <typename State>
+LRESULT paintControl(HWND hwnd, State& state, void (*paint)(HWND, State&, HDC)) {
+    PAINTSTRUCT ps{};
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (hdc) paint(hwnd, state, hdc);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
 // MulDiv as the platform rounds it: half away from zero.
 int mulDiv(int value, int numerator, int denominator);
 

@@ -206,13 +206,8 @@ LRESULT scrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY:
         states.erase(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc) paint(hwnd, *state, hdc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return paintControl(hwnd, *state, paint);
     case WM_ERASEBKGND:
         return 1;
     case WM_ENABLE:
