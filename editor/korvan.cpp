@@ -3,6 +3,7 @@
 #include "patch/patch.h"
 #include "resources/resources.h"
 #include "shell/messages.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 
@@ -34,6 +35,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
     Ctl3dRegister(hInstance);
     Ctl3dAutoSubclass(hInstance);
     instanceHandle = hInstance;
+    nCmdShow = loadSettings(nCmdShow);
 
     mainWindow = CreateWindow(MAIN_CLASS, PROGRAM_TITLE, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, windowRect.left,
                               windowRect.top, windowRect.right - windowRect.left, windowRect.bottom - windowRect.top,

@@ -127,9 +127,11 @@ void sendPatch() {
     transmissionPending = midiOutLongMsg(midiOutHandle, &midiHeader, sizeof midiHeader) == MMSYSERR_NOERROR;
 }
 
+// A test channel beyond 15 from a hand-edited settings file keeps its low four bits, so it never
+// turns a channel message into a message of another kind.
 int destinationChannel() {
     WORD preset = (WORD)getParam(workingPatch, PRESET_OFFSET);
-    return preset >= 128 ? 9 : testChannel;
+    return preset >= 128 ? 9 : testChannel & 0x0F;
 }
 
 // A channel message must not cut into a patch still on its way: it waits until the patch is out.
@@ -148,8 +150,8 @@ void sendProgram() {
         sendShortMessage(packMessage(0xC9, preset - 128, 0));
         sendShortMessage(packMessage(0xB9, 7, 127));
     } else {
-        sendShortMessage(packMessage(0xC0 + testChannel, preset, 0));
-        sendShortMessage(packMessage(0xB0 + testChannel, 7, 127));
+        sendShortMessage(packMessage(0xC0 + destinationChannel(), preset, 0));
+        sendShortMessage(packMessage(0xB0 + destinationChannel(), 7, 127));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "patch/patch.h"
 #include "resources/resources.h"
 #include "shell/messages.h"
+#include "shell/settings.h"
 #include "shell/state.h"
 
 // The Test menu items of the gadgets are checked in this order at creation.
@@ -84,6 +85,7 @@ static void shutDown(HWND hwnd) {
         DestroyWindow(panelHandle[panel]);
         panelHandle[panel] = 0;
     }
+    saveSettings(hwnd);
     free(workingPatch);
     workingPatch = 0;
     // Waits until the driver has given the buffer back before freeing it.

@@ -12,6 +12,9 @@ short savesettings = 1;
 
 RECT windowRect = {0, 0, 639, 479};
 
+char listerPath[APPLICATION_PATH_SIZE] = "lumet.exe";
+char mixerPath[APPLICATION_PATH_SIZE] = "c:\\sb16\\winappl\\sb16wmix.exe";
+
 HCURSOR animationCursor[3];
 
 const int panelCommand[PANEL_COUNT] = {CMD_LINKS_RANGES,        CMD_SAMPLED_SOURCES,        CMD_MODULATION_SOURCES,

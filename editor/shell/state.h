@@ -18,6 +18,11 @@ extern short savesettings;
 // The stored main window rectangle x1, y1 to x2, y2 (screen coordinates).
 extern RECT windowRect;
 
+// The command lines of Run CBK Lister and Run Mixer.
+#define APPLICATION_PATH_SIZE 256
+extern char listerPath[APPLICATION_PATH_SIZE];
+extern char mixerPath[APPLICATION_PATH_SIZE];
+
 // The three frames of the MIDI-file playing animation (cursor resources 4, 5 and 6).
 extern HCURSOR animationCursor[3];
 

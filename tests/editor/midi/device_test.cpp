@@ -84,10 +84,8 @@ TEST(DeviceChoice, without_a_working_output_the_editor_goes_on_and_sends_nothing
         EXPECT_EQ(korvan::messages(run), c.messages) << c.what;
         EXPECT_EQ(korvan::titles(run), std::vector<std::string>{"Zantra Korvan - Patch 000 "}) << c.what;
         EXPECT_EQ(e2e::readFile(editor.capture), "") << c.what;
-        // Only a choice in the dialog writes the device to the settings file.
-        bool chosen = c.devices == "noopen";
-        EXPECT_EQ(e2e::readFile(editor.sandbox.windir + "/korvan.ini").find("midiout=201") != std::string::npos, chosen)
-            << c.what;
+        // No device is remembered, so the next start asks again.
+        EXPECT_NE(e2e::readFile(editor.sandbox.windir + "/korvan.ini").find("midiout=-1"), std::string::npos) << c.what;
     }
 }
 

@@ -1,0 +1,117 @@
+// loadSettings and saveSettings: the options, the device choices, the two applications and the layout of
+// the windows in korvan.ini. Every integer is read with its variable's value as the default, so a missing
+// key keeps the built-in value; no value is clamped.
+#include "shell/settings.h"
+
+#include "bank/bank.h"
+#include "midi/midiin.h"
+#include "midi/midiout.h"
+#include "patch/patch.h"
+#include "shell/state.h"
+
+// The gadget sections in the order they are read and written, and the panel sections in panel order.
+static const char* const gadgetSection[GADGET_COUNT] = {"keyboard", "staff", "joystick", "velocity", "ssgraph", "aegraph"};
+static const int gadgetOfSection[GADGET_COUNT] = {KEYBOARD_GADGET, STAFF_GADGET,   JOYSTICK_GADGET,
+                                                  VELOCITY_GADGET, SSGRAPH_GADGET, AEGRAPH_GADGET};
+static const char* const panelSection[PANEL_COUNT] = {"links", "ss", "ms", "mod1", "mod2", "general"};
+
+// The order in which the gadgets' positions are read back at shutdown.
+static const int gadgetReadBackOrder[GADGET_COUNT] = {STAFF_GADGET,    KEYBOARD_GADGET, SSGRAPH_GADGET,
+                                                      VELOCITY_GADGET, JOYSTICK_GADGET, AEGRAPH_GADGET};
+
+static short readShort(LPCSTR section, LPCSTR key, short value) {
+    return (short)GetPrivateProfileInt(section, key, value, SETTINGS_FILE);
+}
+
+static LONG readLong(LPCSTR section, LPCSTR key, LONG value) {
+    return (LONG)(int)GetPrivateProfileInt(section, key, (int)value, SETTINGS_FILE);
+}
+
+// A path longer than the buffer is not taken: cut short, it would name another program.
+static void readPath(LPCSTR key, char* path) {
+    char text[2 * APPLICATION_PATH_SIZE];
+    int length = GetPrivateProfileString("configuration", key, path, text, sizeof text, SETTINGS_FILE);
+    if (length < APPLICATION_PATH_SIZE) lstrcpy(path, text);
+}
+
+static void writeInt(LPCSTR section, LPCSTR key, long value) {
+    char text[16];
+    wsprintf(text, "%ld", value);
+    WritePrivateProfileString(section, key, text, SETTINGS_FILE);
+}
+
+static void readPlace(LPCSTR section, short* open, POINT* position) {
+    *open = readShort(section, "open", *open);
+    position->x = readLong(section, "x", position->x);
+    position->y = readLong(section, "y", position->y);
+}
+
+static void writePlace(LPCSTR section, short open, POINT position) {
+    writeInt(section, "open", open);
+    writeInt(section, "x", position.x);
+    writeInt(section, "y", position.y);
+}
+
+int loadSettings(int showState) {
+    readPath("cbklister", listerPath);
+    readPath("mixer", mixerPath);
+    if (readShort("window", "icon", 0)) showState = SW_SHOWMINIMIZED;
+    if (readShort("window", "max", 0)) showState = SW_SHOWMAXIMIZED;
+    windowRect.top = readLong("window", "y1", windowRect.top);
+    windowRect.left = readLong("window", "x1", windowRect.left);
+    windowRect.bottom = readLong("window", "y2", windowRect.bottom);
+    windowRect.right = readLong("window", "x2", windowRect.right);
+    base = readShort("options", "base", base);
+    savesettings = readShort("options", "savesettings", savesettings);
+    warnings = readShort("options", "warnings", warnings);
+    testmove = readShort("options", "testmove", testmove);
+    midiin = readShort("configuration", "midiin", midiin);
+    midiout = readShort("configuration", "midiout", midiout);
+    testChannel = readShort("configuration", "testchannel", testChannel);
+    for (int i = 0; i < GADGET_COUNT; ++i) {
+        int gadget = gadgetOfSection[i];
+        readPlace(gadgetSection[i], &gadgetOpenFlag[gadget], &gadgetPosition[gadget]);
+    }
+    for (int panel = 0; panel < PANEL_COUNT; ++panel)
+        readPlace(panelSection[panel], &panelOpenFlag[panel], &rememberedPosition[panel]);
+    return showState;
+}
+
+void saveSettings(HWND hwnd) {
+    writeInt("options", "savesettings", savesettings);
+    if (savesettings == 0) return;
+    writeInt("options", "testmove", testmove);
+    writeInt("options", "warnings", warnings);
+
+    for (int gadget : gadgetReadBackOrder) {
+        if (!gadgetHandle[gadget]) continue;
+        RECT rect;
+        GetWindowRect(gadgetHandle[gadget], &rect);
+        POINT corner = {rect.left, rect.top};
+        ScreenToClient(hwnd, &corner);
+        gadgetPosition[gadget] = corner;
+    }
+    BOOL minimised = IsIconic(hwnd);
+    BOOL maximised = IsZoomed(hwnd);
+    if (!minimised && !maximised) GetWindowRect(hwnd, &windowRect);
+    writeInt("window", "y1", windowRect.top);
+    writeInt("window", "x1", windowRect.left);
+    writeInt("window", "y2", windowRect.bottom);
+    writeInt("window", "x2", windowRect.right);
+    writeInt("window", "icon", minimised ? 1 : 0);
+    writeInt("window", "max", maximised ? 1 : 0);
+    writeInt("options", "base", base);
+
+    writeInt("configuration", "midiin", midiin);
+    writeInt("configuration", "midiout", midiout);
+    writeInt("configuration", "testchannel", testChannel);
+    WritePrivateProfileString("configuration", "cbklister", listerPath, SETTINGS_FILE);
+    WritePrivateProfileString("configuration", "mixer", mixerPath, SETTINGS_FILE);
+    for (int i = 0; i < GADGET_COUNT; ++i) {
+        int gadget = gadgetOfSection[i];
+        writePlace(gadgetSection[i], gadgetOpenFlag[gadget], gadgetPosition[gadget]);
+    }
+    if (!patchIsLoaded()) return;
+    for (int panel = 0; panel < PANEL_COUNT; ++panel)
+        writePlace(panelSection[panel], panelOpenFlag[panel], rememberedPosition[panel]);
+}

@@ -1,0 +1,9 @@
+// The settings file korvan.ini: read once at start-up, written at shutdown.
+#pragma once
+
+#include "platform.h"
+
+// Reads every key into the editor's variables; the show state, changed by the icon and max entries.
+int loadSettings(int showState);
+// Writes options/savesettings and, while it is on, the other keys.
+void saveSettings(HWND mainWindow);

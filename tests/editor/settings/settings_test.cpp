@@ -1,0 +1,165 @@
+// The settings file korvan.ini: read at start-up, written at the end of a run.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "korvan_e2e.h"
+
+using korvan::Editor;
+
+namespace {
+
+using Settings = std::map<std::string, std::string>;  // "section/key" to value
+
+Settings readSettings(const Editor& editor) {
+    Settings settings;
+    std::istringstream in(e2e::readFile(editor.sandbox.windir + "/korvan.ini"));
+    std::string line, section;
+    while (std::getline(in, line)) {
+        if (line.size() > 1 && line.front() == '[') section = line.substr(1, line.find(']') - 1);
+        else if (size_t equals = line.find('='); equals != std::string::npos)
+            settings[section + "/" + line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return settings;
+}
+
+void writeSettings(const Editor& editor, const std::string& text) {
+    e2e::writeFile(editor.sandbox.windir + "/korvan.ini", text);
+}
+
+// The fields of the main window's `state` window line: title, x, y, width, height, visibility.
+std::vector<std::string> windowState(const e2e::Run& run) {
+    for (const auto& line : run.linesOf("state")) {
+        auto f = e2e::fields(line);
+        if (f.size() >= 8 && f[1] == "main" && f[2] == "window") return {f.begin() + 3, f.end()};
+    }
+    return {};
+}
+
+std::string menuCheck(const e2e::Run& run, const std::string& id) {
+    for (const auto& line : run.linesOf("state")) {
+        auto f = e2e::fields(line);
+        if (f.size() >= 7 && f[1] == "main" && f[2] == "menu" && f[3] == id) return f[5];
+    }
+    return "";
+}
+
+TEST(Settings, a_first_run_writes_every_key_with_its_built_in_value) {
+    Editor editor;
+    std::string bank = editor.bank("one.cbk", {"--count", "1"});
+    e2e::Run run = editor.run(std::string(korvan::chooseOutput) + "\nstate main\n", {bank});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(windowState(run), (std::vector<std::string>{"Zantra Korvan - Patch 000 ", "0", "0", "639", "479", "visible"}));
+    Settings expected = {
+        {"options/savesettings", "1"}, {"options/testmove", "1"}, {"options/warnings", "1"}, {"options/base", "0"},
+        {"window/x1", "0"}, {"window/y1", "0"}, {"window/x2", "639"}, {"window/y2", "479"},
+        {"window/icon", "0"}, {"window/max", "0"},
+        {"configuration/midiin", "-1"}, {"configuration/midiout", "201"}, {"configuration/testchannel", "1"},
+        {"configuration/cbklister", "lumet.exe"}, {"configuration/mixer", "c:\\sb16\\winappl\\sb16wmix.exe"},
+        {"keyboard/open", "1"}, {"keyboard/x", "70"}, {"keyboard/y", "10"},
+        {"staff/open", "1"}, {"staff/x", "10"}, {"staff/y", "65"},
+        {"joystick/open", "1"}, {"joystick/x", "10"}, {"joystick/y", "10"},
+        {"velocity/open", "1"}, {"velocity/x", "75"}, {"velocity/y", "75"},
+        {"ssgraph/open", "1"}, {"ssgraph/x", "10"}, {"ssgraph/y", "120"},
+        {"aegraph/open", "1"}, {"aegraph/x", "10"}, {"aegraph/y", "220"},
+        {"links/open", "0"}, {"links/x", "110"}, {"links/y", "110"},
+        {"ss/open", "0"}, {"ss/x", "120"}, {"ss/y", "120"},
+        {"ms/open", "0"}, {"ms/x", "130"}, {"ms/y", "130"},
+        {"mod1/open", "0"}, {"mod1/x", "140"}, {"mod1/y", "140"},
+        {"mod2/open", "0"}, {"mod2/x", "150"}, {"mod2/y", "150"},
+        {"general/open", "0"}, {"general/x", "160"}, {"general/y", "160"},
+    };
+    EXPECT_EQ(readSettings(editor), expected);
+}
+
+TEST(Settings, the_next_run_takes_what_the_file_holds_as_it_stands) {
+    Editor editor;
+    std::string bank = editor.bank("one.cbk", {"--count", "1"});
+    writeSettings(editor, "[window]\nx1=20\ny1=30\nx2=520\ny2=430\n"
+                          "[options]\nwarnings=0\ntestmove=2\nbase=1\n"
+                          "[configuration]\nmidiout=201\ntestchannel=3\ncbklister=" + std::string(300, 'a') +
+                          "\nmixer=/usr/bin/mixer\n"
+                          "[keyboard]\nopen=0\nx=5\ny=6\n");
+    // The output comes from the file: no choice dialog.
+    e2e::Run run = editor.run("state main\n", {bank});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.linesOf("dialog").empty());
+    EXPECT_TRUE(run.linesOf("script").empty()) << "every step ran as written";
+    EXPECT_EQ(windowState(run), (std::vector<std::string>{"Zantra Korvan - Patch 000 ", "20", "30", "500", "400", "visible"}));
+    // An option of 2 counts as on but starts without its check mark; a hidden gadget is unchecked.
+    EXPECT_EQ(menuCheck(run, "6"), "unchecked");
+    EXPECT_EQ(menuCheck(run, "5"), "unchecked");
+    EXPECT_EQ(menuCheck(run, "108"), "unchecked");
+    EXPECT_EQ(menuCheck(run, "117"), "checked");
+    EXPECT_EQ(korvan::hex(e2e::readFile(editor.capture).substr(0, 5)), "C3 00 B3 07 7F");
+
+    Settings written = readSettings(editor);
+    EXPECT_EQ(written["window/x1"], "20");
+    EXPECT_EQ(written["window/y2"], "430");
+    EXPECT_EQ(written["options/testmove"], "2");
+    EXPECT_EQ(written["options/warnings"], "0");
+    EXPECT_EQ(written["options/base"], "1");
+    EXPECT_EQ(written["configuration/testchannel"], "3");
+    // A lister path too long for its buffer is not cut short into another program's name.
+    EXPECT_EQ(written["configuration/cbklister"], "lumet.exe");
+    EXPECT_EQ(written["configuration/mixer"], "/usr/bin/mixer");
+    EXPECT_EQ(written["keyboard/open"], "0");
+    EXPECT_EQ(written["keyboard/x"], "5");
+    EXPECT_EQ(written["keyboard/y"], "6");
+}
+
+TEST(Settings, a_test_channel_beyond_fifteen_keeps_its_low_four_bits) {
+    struct Case {
+        const char* channel;
+        const char* program;
+    } cases[] = {{"0", "C0 00 B0 07 7F"}, {"15", "CF 00 BF 07 7F"}, {"17", "C1 00 B1 07 7F"}, {"-1", "CF 00 BF 07 7F"}};
+    for (const Case& c : cases) {
+        Editor editor;
+        std::string bank = editor.bank("one.cbk", {"--count", "1"});
+        writeSettings(editor, std::string("[configuration]\nmidiout=201\ntestchannel=") + c.channel + "\n");
+        e2e::Run run = editor.run("", {bank});
+        EXPECT_EQ(korvan::hex(e2e::readFile(editor.capture).substr(0, 5)), c.program) << c.channel;
+        EXPECT_EQ(readSettings(editor)["configuration/testchannel"], c.channel) << "written back as it was read";
+    }
+}
+
+TEST(Settings, with_save_settings_off_the_end_writes_only_that_option) {
+    Editor editor;
+    std::string bank = editor.bank("one.cbk", {"--count", "1"});
+    writeSettings(editor, "[options]\nwarnings=1\n[configuration]\nmidiout=201\n");
+    e2e::Run run = editor.run("menu 122\nmenu 6\n", {bank});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(readSettings(editor), (Settings{{"options/warnings", "1"}, {"options/savesettings", "0"},
+                                              {"configuration/midiout", "201"}}));
+}
+
+TEST(Settings, declining_to_load_a_patch_leaves_the_panel_sections_as_they_were) {
+    Editor editor;
+    writeSettings(editor, "[links]\nopen=1\nx=5\ny=6\n");
+    e2e::Run run = editor.run(std::string(korvan::chooseOutput) + "\nfile cancel\nno\n");
+    ASSERT_EQ(run.exitCode, 0);
+    Settings written = readSettings(editor);
+    EXPECT_EQ(written["links/open"], "1");
+    EXPECT_EQ(written["links/x"], "5");
+    EXPECT_EQ(written.count("ss/open"), 0u);
+    EXPECT_EQ(written["window/x2"], "639");
+    EXPECT_EQ(written["keyboard/open"], "1");
+}
+
+TEST(Settings, a_run_that_starts_minimised_keeps_the_rectangle_it_read) {
+    Editor editor;
+    std::string bank = editor.bank("one.cbk", {"--count", "1"});
+    writeSettings(editor, "[window]\nicon=1\nx1=20\ny1=30\nx2=520\ny2=430\n[configuration]\nmidiout=201\n");
+    e2e::Run run = editor.run("state main\n", {bank});
+    ASSERT_EQ(run.exitCode, 0);
+    Settings written = readSettings(editor);
+    EXPECT_EQ(written["window/icon"], "1");
+    EXPECT_EQ(written["window/max"], "0");
+    EXPECT_EQ(written["window/x1"], "20");
+    EXPECT_EQ(written["window/y1"], "30");
+    EXPECT_EQ(written["window/x2"], "520");
+    EXPECT_EQ(written["window/y2"], "430");
+}
+
+}  // namespace
