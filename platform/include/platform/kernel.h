@@ -80,6 +80,11 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
 int GetModuleFileName(HINSTANCE hInstance, LPSTR buffer, int size);
 void Yield();
 
+// Procedure instances: in one flat address space a procedure needs no instance thunk, so the
+// instance is the procedure itself and freeing it does nothing.
+inline DLGPROC MakeProcInstance(DLGPROC proc, HINSTANCE) { return proc; }
+inline void FreeProcInstance(DLGPROC) {}
+
 // The 3-D look comes from the toolkit; these answer TRUE.
 BOOL Ctl3dRegister(HINSTANCE hInstance);
 BOOL Ctl3dAutoSubclass(HINSTANCE hInstance);
