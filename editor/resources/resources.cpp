@@ -3,7 +3,7 @@
 
 static const MenuResource menus[] = {mainMenu};
 static const AcceleratorResource accelerators[] = {mainAccelerators};
-static const DialogResource dialogs[] = {patchSelectionDialog, midiOutDialog};
+static const DialogResource dialogs[] = {patchSelectionDialog, midiOutDialog, patchNameDialog};
 static const IconResource icons[] = {korvanIcon};
 
 #define COUNT(table) (int)(sizeof table / sizeof table[0])

@@ -39,6 +39,9 @@
 // MIDI output choice dialog (dialog 5).
 #define IDC_MIDIOUT_LIST 101
 
+// Patch Name dialog (dialog 11).
+#define IDC_PATCH_NAME 101
+
 // Commands of the main window.
 #define CMD_EXIT 1
 #define CMD_LIST_SELECTED_CBK 2
@@ -78,5 +81,6 @@ extern const MenuResource mainMenu;
 extern const AcceleratorResource mainAccelerators;
 extern const DialogResource patchSelectionDialog;
 extern const DialogResource midiOutDialog;
+extern const DialogResource patchNameDialog;
 extern const IconResource korvanIcon;
 extern const CursorResource korvanCursors[7];

@@ -1,5 +1,6 @@
 // The main window's command table: every menu item, accelerator and program-sent command by number.
 #include "bank/bank.h"
+#include "panels/namedlg.h"
 #include "resources/resources.h"
 #include "shell/mainwnd.h"
 #include "shell/state.h"
@@ -14,6 +15,13 @@ static void toggleOption(HWND hwnd, short* option, UINT command) {
         *option = 1;
         CheckMenuItem(menu, command, MF_BYCOMMAND | MF_CHECKED);
     }
+}
+
+// The Patch Name dialog runs modally, owned by the main window, through a procedure instance.
+static void runNameDialog(HWND hwnd) {
+    DLGPROC procedure = MakeProcInstance(NAMEDLG, instanceHandle);
+    DialogBox(instanceHandle, MAKEINTRESOURCE(IDD_PATCH_NAME), hwnd, procedure);
+    FreeProcInstance(procedure);
 }
 
 void runCommand(HWND hwnd, UINT command) {
@@ -39,6 +47,9 @@ void runCommand(HWND hwnd, UINT command) {
     case CMD_LOAD_PATCH:
         loadPatch(hwnd);
         break;
+    case CMD_NAME:
+        runNameDialog(hwnd);
+        break;
 
     // Tools, help, About and MIDI file playback.
     case CMD_LIST_SELECTED_CBK:
@@ -51,8 +62,7 @@ void runCommand(HWND hwnd, UINT command) {
     case CMD_PLAY_MIDI_FILE:
     // MIDI Configuration: both devices chosen again.
     case CMD_MIDI_CONFIGURATION:
-    // The Patch Name dialog, the panels and the gadgets.
-    case CMD_NAME:
+    // The panels and the gadgets.
     case CMD_LINKS_RANGES:
     case CMD_SAMPLED_SOURCES:
     case CMD_MODULATION_SOURCES:
