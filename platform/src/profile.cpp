@@ -258,7 +258,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 
     if (keyAt != std::string::npos) {
         keyLine(lines[keyAt].text, foundKey, foundValue);
-        lines[keyAt].text = foundKey + "=" + value;  // the key keeps the spelling it has in the file
+        std::string text = foundKey + "=" + value;  // the key keeps the spelling it has in the file
+        if (text == lines[keyAt].text) return TRUE;  // the file holds the line already: nothing to replace
+        lines[keyAt].text = text;
     } else {
         Line entry{std::string(key) + "=" + value, ending};
         if (header == std::string::npos) {

@@ -1,6 +1,8 @@
 // Private-profile files: matching, integer reading, writes that keep the rest of the file, bad input.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "platform.h"
@@ -91,6 +93,18 @@ TEST_F(Profile, a_write_changes_or_adds_one_line_and_keeps_comments_order_and_li
     EXPECT_EQ(text(),
               "; Korvan settings\r\n[window]\r\nX1=-4\r\ny1=20\r\nmax=1\r\n\r\n; panels\r\n[links]\r\nopen=0\r\n"
               "x=110\r\n\r\n[general]\r\nopen=1\r\n");
+}
+
+TEST_F(Profile, a_write_of_the_value_a_line_holds_already_leaves_the_file_alone) {
+    give("[window]\nx1 = 10\ny1=20\n");
+    struct stat before {}, after {};
+    ASSERT_EQ(stat((windir + "/korvan.ini").c_str(), &before), 0);
+    EXPECT_TRUE(WritePrivateProfileString("window", "y1", "20", "korvan.ini"));
+    ASSERT_EQ(stat((windir + "/korvan.ini").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+    // The same value in another spelling of the line is still written in the usual form.
+    EXPECT_TRUE(WritePrivateProfileString("window", "x1", "10", "korvan.ini"));
+    EXPECT_EQ(text(), "[window]\nx1=10\ny1=20\n");
 }
 
 TEST_F(Profile, a_null_value_deletes_the_key_and_a_null_key_the_section) {
