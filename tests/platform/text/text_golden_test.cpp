@@ -1,0 +1,50 @@
+// The layer's text against the recorded corpus: metrics, advances, extents and pixels of every font
+// the suite creates, every 8-bit code and the editor's resource strings (golden.txt, made by text_golden).
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform.h"
+#include "text_corpus.h"
+
+const ResourceTable programResources = {nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0};
+
+namespace {
+
+std::vector<std::string> goldenRecords() {
+    std::vector<std::string> lines;
+    std::ifstream file(TEXT_GOLDEN_FILE);
+    for (std::string line; std::getline(file, line);)
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    return lines;
+}
+
+// Compares the records line by line and names the first differences (the key is the record up to its numbers).
+void expectRecordsAsGolden(const std::vector<std::string>& golden) {
+    ASSERT_FALSE(golden.empty()) << "no records in " << TEXT_GOLDEN_FILE;
+    std::vector<std::string> drawn = corpus::records(corpus::stringsOf(golden));
+    ASSERT_EQ(drawn.size(), golden.size());
+    int differences = 0;
+    for (size_t i = 0; i < golden.size(); ++i) {
+        if (drawn[i] == golden[i]) continue;
+        if (++differences <= 20) ADD_FAILURE() << "expected: " << golden[i] << "\n  drawn:    " << drawn[i];
+    }
+    EXPECT_EQ(differences, 0) << "records differ from " << TEXT_GOLDEN_FILE
+                              << " (text_golden --pictures shows the glyphs)";
+}
+
+TEST(TextGolden, every_font_draws_the_recorded_metrics_extents_and_pixels) {
+    expectRecordsAsGolden(goldenRecords());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
