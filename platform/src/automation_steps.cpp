@@ -18,6 +18,7 @@
 
 namespace automation {
 bool parseWaitStep(const std::vector<std::string>& words, int& milliseconds, std::string& error);
+bool endSessionStep(HWND defaultWindow, const std::vector<std::string>& words, std::string& error);  // session.cpp
 }
 
 namespace {
@@ -338,6 +339,7 @@ void registerBuiltinSteps() {
     registerStep("snapshot", snapshotStep);
     registerStep("wait", waitStep);
     registerStep("sysclose", syscloseStep);
+    registerStep("endsession", endSessionStep);
 }
 
 }  // namespace automation
