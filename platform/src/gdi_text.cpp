@@ -1,61 +1,29 @@
 // GDI text: fonts and their metrics, ExtTextOut, TextOut, DrawText and text extents.
 //
-// A font is realised through Qt and fontconfig ("Arial" is Liberation Sans, metric-compatible) with
-// antialiasing off, and its metrics follow the platform's rules: a negative height is the character
-// (em) height in pixels, a positive one the cell height; ascent, descent and average width come from
-// the font's OS/2 table scaled and rounded, so "Arial" at -11 has tmHeight 12 and tmAveCharWidth 6.
-// Glyphs are rendered once into 1-bit masks and composited here, without kerning, each at the integer
-// advance of the one before. Realised fonts are shared by equal LOGFONTs, so a paint that creates and
-// deletes its font every time pays for the glyphs once.
-#include <QFont>
-#include <QFontMetrics>
-#include <QGlyphRun>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QRawFont>
-
-#include <array>
+// A font is realised from its file through FreeType ("Arial" is Liberation Sans, metric-compatible),
+// or through Qt where the file is missing, in monochrome, and its metrics follow the platform's rules:
+// a negative height is the character (em) height in pixels, a positive one the cell height; ascent,
+// descent and average width come from the font's OS/2 table scaled and rounded, so "Arial" at -11 has
+// tmHeight 12 and tmAveCharWidth 6. Glyphs are rendered once into 1-bit masks and composited here,
+// without kerning, each at the integer advance of the one before. Realised fonts are shared by equal
+// LOGFONTs, so a paint that creates and deletes its font every time pays for the glyphs once.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <string>
-#include <strings.h>
 
+#include "gdi_font.h"
 #include "gdi_raster.h"
 
 namespace gdi {
 
-struct Glyph {
-    bool ready = false;
-    int advance = 0;
-    int left = 0, top = 0, width = 0, height = 0;  // mask box, relative to the pen position on the baseline
-    std::vector<uint8_t> mask;
-};
-
-struct FontFace {
-    std::optional<QFont> font;  // empty when no QGuiApplication exists: metrics only, no glyphs
-    QRawFont raw;               // the same face, for drawing single glyphs without text layout
-    int pixelSize = 11;
-    int ascent = 10, descent = 2, internalLeading = 1, externalLeading = 0;
-    int aveCharWidth = 6, maxCharWidth = 12, weight = FW_NORMAL;
-    int underlinePosition = 1, lineWidth = 1, strikeOutPosition = 3;
-    bool underline = false, strikeOut = false;
-    std::array<Glyph, 256> glyphs;
-
-    int height() const { return ascent + descent; }
-};
-
 namespace {
-
-// Liberation Sans's vertical metrics and average width per em, for fonts realised without Qt.
-constexpr double fallbackAscent = 1854.0 / 2048, fallbackDescent = 434.0 / 2048, fallbackAverage = 1208.0 / 2048;
 
 struct FaceCache {
     std::map<std::string, std::unique_ptr<FontFace>> faces;
     unsigned generation = 1;
-    bool cleanupRegistered = false;
 };
 
 FaceCache& cache() {
@@ -63,117 +31,12 @@ FaceCache& cache() {
     return faces;
 }
 
-// Qt's font objects must go before the application does; the next use realises the fonts again.
-void dropFacesWithApplication() {
-    cache().faces.clear();
-    ++cache().generation;
-    cache().cleanupRegistered = false;
-}
-
-std::string resolvedFamily(const char* faceName) {
-    static const std::pair<const char*, const char*> aliases[] = {
-        {"", "Arial"}, {"MS Sans Serif", "Arial"}, {"MS Shell Dlg", "Arial"}, {"Helv", "Arial"},
-        {"Helvetica", "Arial"}, {"System", "Arial"}, {"Courier", "Courier New"}, {"Tms Rmn", "Times New Roman"},
-    };
-    for (const auto& [name, family] : aliases)
-        if (strcasecmp(faceName, name) == 0) return family;
-    return faceName;
-}
-
-int16_t tableWord(const QByteArray& table, int offset) {
-    if (table.size() < offset + 2) return 0;
-    return static_cast<int16_t>((static_cast<uint8_t>(table[offset]) << 8) | static_cast<uint8_t>(table[offset + 1]));
-}
-
-int scaled(int units, int pixelSize, double unitsPerEm) {
-    return static_cast<int>(std::lround(units * pixelSize / unitsPerEm));
-}
-
-// The 8-bit text is Windows-1252: Latin-1 but for the printable characters in 0x80 to 0x9F.
-QChar characterOf(unsigned char code) {
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-    };
-    if (code >= 0x80 && code < 0xA0) return QChar(high[code - 0x80]);
-    return QChar(static_cast<char16_t>(code));
-}
-
 std::unique_ptr<FontFace> realise(const LOGFONT& logFont) {
     auto face = std::make_unique<FontFace>();
     face->weight = logFont.lfWeight > 0 ? logFont.lfWeight : FW_NORMAL;
     face->underline = logFont.lfUnderline != 0;
     face->strikeOut = logFont.lfStrikeOut != 0;
-    int requested = logFont.lfHeight != 0 ? logFont.lfHeight : -11;
-
-    if (!QGuiApplication::instance()) {
-        face->pixelSize = requested < 0 ? -requested
-                                        : std::max(1, static_cast<int>(std::lround(requested / (fallbackAscent + fallbackDescent))));
-        face->ascent = static_cast<int>(std::lround(face->pixelSize * fallbackAscent));
-        face->descent = static_cast<int>(std::lround(face->pixelSize * fallbackDescent));
-        face->aveCharWidth = static_cast<int>(std::lround(face->pixelSize * fallbackAverage));
-        face->maxCharWidth = face->pixelSize;
-        face->internalLeading = face->height() - face->pixelSize;
-        return face;
-    }
-    if (!cache().cleanupRegistered) {
-        qAddPostRoutine(dropFacesWithApplication);
-        cache().cleanupRegistered = true;
-    }
-
-    QFont font(QString::fromLatin1(resolvedFamily(logFont.lfFaceName).c_str()));
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
-    font.setHintingPreference(QFont::PreferFullHinting);
-    font.setKerning(false);
-    font.setWeight(QFont::Weight(std::clamp(face->weight, 1, 1000)));
-    font.setItalic(logFont.lfItalic != 0);
-    // The tables do not depend on the size. A negative height is the em size itself, so the face is
-    // loaded once, at the size it is used in; a cell height needs the tables first, read at a probe size.
-    font.setPixelSize(requested < 0 ? -requested : 64);
-    QRawFont raw = QRawFont::fromFont(font);
-    QByteArray os2 = raw.isValid() ? raw.fontTable("OS/2") : QByteArray();
-    QByteArray hhea = raw.isValid() ? raw.fontTable("hhea") : QByteArray();
-    double unitsPerEm = raw.isValid() ? raw.unitsPerEm() : 2048;
-    bool tables = os2.size() >= 78 && hhea.size() >= 10 && unitsPerEm > 0;
-    int winAscent = tables ? static_cast<uint16_t>(tableWord(os2, 74)) : 0;
-    int winDescent = tables ? static_cast<uint16_t>(tableWord(os2, 76)) : 0;
-    tables = tables && winAscent + winDescent > 0;
-
-    if (requested < 0)
-        face->pixelSize = -requested;
-    else if (tables)
-        face->pixelSize = std::max(1, static_cast<int>(std::lround(requested * unitsPerEm / (winAscent + winDescent))));
-    else
-        face->pixelSize = std::max(1, static_cast<int>(std::lround(requested / (fallbackAscent + fallbackDescent))));
-    font.setPixelSize(face->pixelSize);
-    QFontMetrics metrics(font);
-    if (tables) {
-        face->ascent = scaled(winAscent, face->pixelSize, unitsPerEm);
-        face->descent = scaled(winDescent, face->pixelSize, unitsPerEm);
-        face->aveCharWidth = scaled(tableWord(os2, 2), face->pixelSize, unitsPerEm);
-        int lineGap = tableWord(hhea, 8), hheaAscent = tableWord(hhea, 4), hheaDescent = tableWord(hhea, 6);
-        int external = lineGap - ((winAscent + winDescent) - (hheaAscent - hheaDescent));
-        face->externalLeading = std::max(0, scaled(external, face->pixelSize, unitsPerEm));
-    } else {
-        face->ascent = metrics.ascent();
-        face->descent = metrics.descent();
-        face->aveCharWidth = metrics.averageCharWidth();
-        face->externalLeading = std::max(0, metrics.leading());
-    }
-    if (logFont.lfWidth > 0 && face->aveCharWidth > 0) {
-        font.setStretch(std::clamp(100 * logFont.lfWidth / face->aveCharWidth, 1, 4000));
-        face->aveCharWidth = logFont.lfWidth;
-        metrics = QFontMetrics(font);
-    }
-    face->internalLeading = face->height() - face->pixelSize;
-    face->maxCharWidth = metrics.maxWidth();
-    face->underlinePosition = std::max(1, metrics.underlinePos());
-    face->lineWidth = std::max(1, metrics.lineWidth());
-    face->strikeOutPosition = metrics.strikeOutPos();
-    face->font = font;
-    // The face at its size, from Qt's cache; a stretched face keeps to text layout (raw stays invalid).
-    if (logFont.lfWidth <= 0) face->raw = QRawFont::fromFont(font);
+    if (!realiseFromFile(logFont, *face)) realiseWithQt(logFont, *face);
     return face;
 }
 
@@ -189,51 +52,12 @@ const Glyph& glyphOf(FontFace& face, unsigned char code) {
     Glyph& glyph = face.glyphs[code];
     if (glyph.ready) return glyph;
     glyph.ready = true;
-    if (!face.font) {
+    if (face.file)
+        renderFileGlyph(face, code, glyph);
+    else if (face.qt)
+        renderQtGlyph(face, code, glyph);
+    else
         glyph.advance = face.aveCharWidth;
-        return glyph;
-    }
-    QChar character = characterOf(code);
-    QFontMetrics metrics(*face.font);
-    glyph.advance = metrics.horizontalAdvance(character);
-    int pad = face.pixelSize + 2;
-    int width = std::max(glyph.advance, 1) + 2 * pad, height = face.height() + 2 * pad;
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setPen(Qt::black);
-        // A printable character is its font's glyph for it, drawn as such without laying out text. Line
-        // breaks, other control codes and the soft hyphen go through text layout, which treats them apart.
-        bool printable = code >= 0x20 && code != 0x7F && code != 0xAD && face.raw.isValid();
-        if (printable) {
-            QGlyphRun run;
-            run.setRawFont(face.raw);
-            run.setGlyphIndexes(face.raw.glyphIndexesForString(QString(character)));
-            run.setPositions({QPointF(0, 0)});
-            painter.drawGlyphRun(QPointF(pad, pad + face.ascent), run);
-        } else {
-            painter.setFont(*face.font);
-            painter.drawText(QPoint(pad, pad + face.ascent), QString(character));
-        }
-    }
-    int minX = width, minY = height, maxX = -1, maxY = -1;
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x)
-            if (qAlpha(row[x]) >= 128) minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
-    }
-    if (maxX < 0) return glyph;
-    glyph.left = minX - pad;
-    glyph.top = minY - pad - face.ascent;
-    glyph.width = maxX - minX + 1;
-    glyph.height = maxY - minY + 1;
-    glyph.mask.resize(static_cast<size_t>(glyph.width) * glyph.height);
-    for (int y = 0; y < glyph.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(minY + y));
-        for (int x = 0; x < glyph.width; ++x) glyph.mask[static_cast<size_t>(y) * glyph.width + x] = qAlpha(row[minX + x]) >= 128;
-    }
     return glyph;
 }
 
@@ -321,11 +145,30 @@ FontFace* selectedFace(DeviceContext* dc) {
 
 }  // namespace
 
+char16_t characterOf(unsigned char code) {
+    static const char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    if (code >= 0x80 && code < 0xA0) return high[code - 0x80];
+    return code;
+}
+
+int scaled(int units, int pixelSize, double unitsPerEm) {
+    return static_cast<int>(std::lround(units * pixelSize / unitsPerEm));
+}
+
+void dropRealisedFonts() {
+    cache().faces.clear();
+    ++cache().generation;
+}
+
 FontFace& faceOf(GdiObject* font) {
     FaceCache& faces = cache();
     if (font->face && font->faceGeneration == faces.generation) return *font->face;
     std::unique_ptr<FontFace>& entry = faces.faces[cacheKey(font->logFont)];
-    if (!entry || (!entry->font && QGuiApplication::instance())) {
+    if (!entry || (!entry->drawable() && qtFontsAvailable())) {
         // A face realised before the application existed has no glyphs; its holders must look again.
         if (entry) ++faces.generation;
         entry = realise(font->logFont);
