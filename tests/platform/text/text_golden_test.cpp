@@ -1,14 +1,27 @@
 // The layer's text against the recorded corpus: metrics, advances, extents and pixels of every font
-// the suite creates, every 8-bit code and the editor's resource strings (golden.txt, made by text_golden).
+// the suite creates, every 8-bit code and the editor's resource strings (golden.txt, made by text_golden),
+// drawn from the font files and, without them, through Qt; and fontconfig left unstarted by the first.
 #include <QGuiApplication>
+
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "gdi_font.h"
 #include "platform.h"
 #include "text_corpus.h"
+
+// Qt starts fontconfig with FcInit when it first needs its font database. This definition, exported by
+// the test program, stands in front of the library's and counts the calls.
+static int fontconfigStarts = 0;
+extern "C" int FcInit() {
+    ++fontconfigStarts;
+    static auto* const next = reinterpret_cast<int (*)()>(dlsym(RTLD_NEXT, "FcInit"));
+    return next ? next() : 0;
+}
 
 const ResourceTable programResources = {nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0};
 
@@ -36,8 +49,18 @@ void expectRecordsAsGolden(const std::vector<std::string>& golden) {
                               << " (text_golden --pictures shows the glyphs)";
 }
 
-TEST(TextGolden, every_font_draws_the_recorded_metrics_extents_and_pixels) {
+TEST(TextGolden, fonts_from_their_files_draw_the_recorded_text_without_starting_fontconfig) {
+    int before = fontconfigStarts;
     expectRecordsAsGolden(goldenRecords());
+    EXPECT_EQ(fontconfigStarts, before);
+}
+
+// On a machine without the files the faces come from Qt, which finds them through fontconfig.
+TEST(TextGolden, without_the_font_files_qt_draws_the_same_text) {
+    gdi::setFontDirectories({"/nonexistent"});
+    expectRecordsAsGolden(goldenRecords());
+    EXPECT_GT(fontconfigStarts, 0);
+    gdi::setFontDirectories({"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/liberation"});
 }
 
 }  // namespace
