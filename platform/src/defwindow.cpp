@@ -50,6 +50,8 @@ LRESULT hitTest(HWND hwnd, LPARAM lParam) {
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     if (point.x < rect.left || point.x >= rect.right || point.y < rect.top || point.y >= rect.bottom)
         return HTNOWHERE;
+    Window* w = wm::fromHandle(hwnd);
+    if (w && wm::isTopLevel(w) && point.y < rect.top + wm::menuBarHeight(w)) return HTMENU;
     return HTCLIENT;
 }
 
@@ -65,8 +67,15 @@ LRESULT setCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
-LRESULT systemCommand(HWND hwnd, WPARAM wParam) {
+LRESULT systemCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     switch (wParam & 0xFFF0) {
+    case SC_MOUSEMENU:
+        wm::menuBarPress(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        break;
+    case SC_KEYMENU:
+        // A key that is no title's mnemonic beeps, as the platform does.
+        if (!wm::menuBarKey(hwnd, static_cast<int>(lParam))) MessageBeep(0);
+        break;
     case SC_CLOSE:
         SendMessage(hwnd, WM_CLOSE, 0, 0);
         break;
@@ -97,11 +106,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(hwnd);
         return 0;
     case WM_SYSCOMMAND:
-        return systemCommand(hwnd, wParam);
+        return systemCommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the top-level window, as its system menu would.
         if (wParam == VK_F4 && (lParam & (1 << 29)))
             PostMessage(wm::topLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSCHAR:
+        // Alt with a printable key asks the menu of the top-level window for the title it names.
+        if (wParam > ' ' && wParam < 0x100 && GetMenu(wm::topLevelOf(hwnd)))
+            SendMessage(wm::topLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         return 0;
     case WM_SETTEXT:
         return setText(hwnd, reinterpret_cast<LPCSTR>(lParam));

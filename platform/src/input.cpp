@@ -3,7 +3,8 @@
 //
 // A press asks WM_NCHITTEST of the window under the pointer: HTCAPTION starts a move of the window
 // inside its parent (the procedure sees nothing of it but WM_MOVE), HTNOWHERE drops the press,
-// HTTRANSPARENT passes it to the window below, HTCLIENT delivers the client message. With a capture
+// HTTRANSPARENT passes it to the window below, HTCLIENT delivers the client message, HTMENU (a
+// left press on the menu bar) gives the top-level window WM_SYSCOMMAND SC_MOUSEMENU. With a capture
 // every mouse event goes to the capturing window, without a hit test, wherever the pointer is.
 #include <QCursor>
 #include <QKeyEvent>
@@ -152,6 +153,18 @@ bool routeMouse(const wm::InputEvent& e, MSG& msg) {
             moveLoop.startRect = w->rect;
             return false;
         }
+        if (hit == HTMENU) {
+            // A left press on the menu bar opens a title's pop-up, through the window's system command.
+            if (!press || e.button != 0) return false;
+            msg = MSG{};
+            msg.hwnd = target;
+            msg.message = WM_SYSCOMMAND;
+            msg.wParam = SC_MOUSEMENU;
+            msg.lParam = screen;
+            msg.time = e.time;
+            msg.pt = e.screen;
+            return true;
+        }
         if (hit != HTCLIENT) return false;
     }
     Window* w = wm::fromHandle(target);
@@ -271,14 +284,14 @@ void activateNext(HWND leaving) {
     if (next) SetActiveWindow(next);
 }
 
-void mouseFromQt(HWND hwnd, QMouseEvent* event, InputEvent::Kind kind) {
+void mouseFromQt(HWND hwnd, QMouseEvent* event, InputEvent::Kind kind, bool onMenuBar) {
     Window* w = fromHandle(hwnd);
     if (!w) return;
     event->accept();
     if (kind != InputEvent::MouseMove && event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
     QPoint local = event->position().toPoint();
-    POINT origin = clientOrigin(w);
+    POINT origin = onMenuBar ? POINT{w->rect.left, w->rect.top} : clientOrigin(w);
     InputEvent e;
     e.kind = kind;
     e.button = event->button() == Qt::RightButton ? 1 : 0;

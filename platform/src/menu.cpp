@@ -1,10 +1,10 @@
-// Menus: the model behind HMENU (from resources or built by calls), its Qt menu bar and pop-ups,
-// check marks and graying, and TrackPopupMenu.
+// Menus: the model behind HMENU (from resources or built by calls), its Qt pop-ups, check marks and
+// graying, and TrackPopupMenu. The menu bar that shows a window's menu is menubar.cpp's.
 //
 // A 0x08 byte in an item text right-aligns what follows (the key hint); Qt shows the text after a tab
-// that way, so the byte becomes a tab for Qt and stays in the model.
+// that way, so the byte becomes a tab for Qt and stays in the model. A pop-up's QMenu is built when it
+// is first shown, not before.
 #include <QMenu>
-#include <QMenuBar>
 
 #include <algorithm>
 #include <cstring>
@@ -37,6 +37,7 @@ namespace {
 std::vector<std::unique_ptr<Menu>> menus;
 std::unordered_set<const Menu*> liveMenus;
 std::map<HWND, HMENU> systemMenus;
+HMENU initialisedPopup = nullptr;  // its WM_INITMENUPOPUP is sent already: its showing sends none
 constexpr UINT stateFlags = MF_CHECKED | MF_GRAYED | MF_DISABLED;
 
 Menu* menuFromHandle(HMENU menu) { return menu && liveMenus.count(menu) && menu->alive ? menu : nullptr; }
@@ -136,6 +137,10 @@ QMenu* buildQtMenu(HMENU menu) {
         QObject::connect(m->qtMenu.get(), &QMenu::aboutToShow, [menu] {
             Menu* shown = menuFromHandle(menu);
             if (!shown) return;
+            if (initialisedPopup == menu) {
+                initialisedPopup = nullptr;
+                return;
+            }
             HWND hwnd = commandTarget(shown);
             if (hwnd) SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
         });
@@ -247,12 +252,11 @@ void attachMenu(Window* w) {
         w->menuBar = nullptr;
     } else {
         m->window = w;
-        if (!w->menuBar) w->menuBar = new QMenuBar(w->frame.get());
-        w->menuBar->clear();
-        m->actions.clear();
-        fillActions(m, w->menuBar);
-        w->menuBar->show();
-        w->menuBarPixels = w->menuBar->sizeHint().height();
+        if (!w->menuBar) {
+            w->menuBar = new MenuBarWidget(w, w->frame.get());
+            w->menuBar->show();
+        }
+        w->menuBar->menuChanged();
     }
     applyGeometry(w);
     ensureImage(w);
@@ -300,6 +304,30 @@ std::vector<MenuItemState> menuItems(HMENU menu) {
     std::vector<MenuItemState> out;
     collectItems(menu, out);
     return out;
+}
+
+std::vector<MenuBarTitle> menuBarTitles(HMENU menu) {
+    std::vector<MenuBarTitle> out;
+    if (Menu* m = menuFromHandle(menu))
+        for (const Menu::Item& item : m->items) out.push_back({item.flags, item.id, item.text, item.popup});
+    return out;
+}
+
+QMenu* preparedQtPopup(HMENU popup) {
+    QMenu* qt = buildQtMenu(popup);
+    if (qt) initialisedPopup = popup;
+    return qt;
+}
+
+void takeScriptedChoice(HMENU popup, HWND owner) {
+    std::vector<wm::MenuItemState> items = wm::menuItems(popup);
+    std::vector<UINT> ids, grayed;
+    for (const auto& item : items) (item.grayed ? grayed : ids).push_back(item.id);
+    UINT chosen = 0;
+    automation::enterModal();
+    bool taken = automation::takePopupMenuChoice(ids, grayed, chosen);
+    automation::leaveModal();
+    if (taken) PostMessage(owner, WM_COMMAND, chosen, 0);
 }
 
 }  // namespace wm
@@ -461,17 +489,10 @@ BOOL TrackPopupMenu(HMENU menu, UINT, int x, int y, int, HWND owner, LPCRECT) {
     SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
     if (!(m = menuFromHandle(menu))) return FALSE;
     if (automation::active()) {
-        std::vector<wm::MenuItemState> items = wm::menuItems(menu);
-        std::vector<UINT> ids, grayed;
-        for (const auto& item : items) (item.grayed ? grayed : ids).push_back(item.id);
-        UINT chosen = 0;
-        automation::enterModal();
-        bool taken = automation::takePopupMenuChoice(ids, grayed, chosen);
-        automation::leaveModal();
-        if (taken) PostMessage(owner, WM_COMMAND, chosen, 0);
+        wm::takeScriptedChoice(menu, owner);
         return TRUE;
     }
-    QMenu* qt = buildQtMenu(menu);
+    QMenu* qt = wm::preparedQtPopup(menu);
     HMENU previousParent = m->parentMenu;
     m->parentMenu = nullptr;
     m->popupOwner = owner;

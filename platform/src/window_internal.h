@@ -14,7 +14,6 @@
 #include "platform.h"
 #include "registry.h"
 
-class QMenuBar;
 class QMenu;
 
 struct WindowClass {
@@ -34,6 +33,7 @@ struct WindowClass {
 namespace wm {
 class ClientWidget;
 class FrameWidget;
+class MenuBarWidget;
 }  // namespace wm
 
 // The object behind an HWND. A destroyed window keeps its object (alive false) so that a stale
@@ -70,8 +70,7 @@ struct Window {
     std::vector<HWND> children;  // bottom to top
     std::unique_ptr<wm::FrameWidget> frame;    // top-level windows: the Qt window
     std::unique_ptr<wm::ClientWidget> client;  // the client area on the screen
-    QMenuBar* menuBar = nullptr;               // owned by frame
-    int menuBarPixels = 0;                     // its height, taken when it is built
+    wm::MenuBarWidget* menuBar = nullptr;      // owned by frame, while the window has a menu
 
     uint64_t registryId = 0;
 };
@@ -88,6 +87,8 @@ HWND topLevelOf(HWND hwnd);
 std::vector<HWND> descendantsOf(HWND hwnd);  // depth first, parents before children
 
 // Geometry.
+// The menu bar's strip is of one height whatever its titles, so that the client area is predictable.
+inline constexpr int menuBarPixels = 20;
 int menuBarHeight(const Window* w);
 QSize clientSize(const Window* w);
 POINT clientOrigin(const Window* w);  // screen coordinates of client (0, 0)
@@ -135,7 +136,7 @@ void forgetWindowInput(HWND hwnd);  // capture, focus, activation, move loop of 
 void activateNext(HWND leaving);    // the active window is hidden or destroyed: another one takes over
 
 // Menus.
-void attachMenu(Window* w);  // builds or removes the Qt menu bar of w's menu
+void attachMenu(Window* w);  // shows w's menu in its bar (lays it out and repaints it), or removes the bar
 void destroyWindowMenu(Window* w);
 // Sends WM_INITMENU/WM_INITMENUPOPUP as a person opening the menu holding id would.
 void initMenuFor(HWND hwnd, UINT id);
@@ -148,6 +149,24 @@ struct MenuItemState {
     bool grayed;
 };
 std::vector<MenuItemState> menuItems(HMENU menu);
+// The items of a window's menu as its bar shows them, one per position (separators included).
+struct MenuBarTitle {
+    UINT flags;
+    UINT id;
+    std::string text;
+    HMENU popup;
+};
+std::vector<MenuBarTitle> menuBarTitles(HMENU menu);
+// The Qt pop-up of a menu, built from the model, for a caller that has sent its WM_INITMENUPOPUP
+// itself: showing it sends no second one.
+QMenu* preparedQtPopup(HMENU popup);
+// A pop-up under a script: its items are offered to the next script line; a choice posts WM_COMMAND.
+void takeScriptedChoice(HMENU popup, HWND owner);
+
+// The menu bar's part in input: a left press on it (WM_SYSCOMMAND SC_MOUSEMENU, at a screen point) and
+// Alt with a key (SC_KEYMENU, the character typed) open the pop-up of a title and track it.
+void menuBarPress(HWND hwnd, POINT screen);
+bool menuBarKey(HWND hwnd, int character);  // false when no enabled title has that mnemonic
 
 // Cursors.
 QCursor* qtCursor(HCURSOR cursor);
@@ -166,6 +185,37 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
+// The menu bar of a top-level window: its titles painted by the layer's GDI into an image, which the
+// widget shows; presses on it go into the queue like those on a client area.
+class MenuBarWidget : public QWidget {
+public:
+    MenuBarWidget(HWND hwnd, QWidget* parent);
+    HWND hwnd;
+    void menuChanged();          // the titles changed: lay them out again and repaint
+    void highlight(int index);   // shows the title at index as open; -1 for none
+    int titleAt(int x);          // the position of the title under bar x that can be chosen, -1 when none
+    RECT titleRect(int index);   // in bar coordinates; empty when there is no such title
+    const QImage& picture();     // the bar as it is painted now
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void layOut();
+    void render();
+    std::vector<MenuBarTitle> titles;
+    std::vector<RECT> rects;  // parallel to titles
+    int highlighted = -1;
+    bool laidOut = false;
+    bool painted = false;
+    QImage image;
+};
+
 class FrameWidget : public QWidget {
 public:
     FrameWidget(HWND hwnd, QWidget* parent);
@@ -182,7 +232,8 @@ protected:
     void changeEvent(QEvent* event) override;
 };
 
-void mouseFromQt(HWND hwnd, QMouseEvent* event, InputEvent::Kind kind);
+// A mouse event on hwnd's client widget, or on its menu bar (at the window's top left instead).
+void mouseFromQt(HWND hwnd, QMouseEvent* event, InputEvent::Kind kind, bool onMenuBar = false);
 void keyFromQt(QKeyEvent* event, bool down);
 
 // Start-up of the layer: called by main before WinMain.

@@ -1,7 +1,5 @@
 // Where windows are: rectangles and client areas, showing, moving, stacking, placement, and the
 // window under a point.
-#include <QMenuBar>
-
 #include <algorithm>
 #include <functional>
 
@@ -47,7 +45,7 @@ void placeWindow(HWND hwnd, const RECT& rect) {
 }
 
 int menuBarHeight(const Window* w) {
-    return w->menuBar ? w->menuBarPixels : 0;
+    return w->menuBar ? menuBarPixels : 0;
 }
 
 QSize clientSize(const Window* w) {
@@ -118,7 +116,7 @@ HWND windowFromScreenPoint(POINT point, bool enabledOnly) {
         Window* t = fromHandle(top);
         if (!t || !isShown(t)) continue;
         const RECT& r = t->rect;
-        if (point.x >= r.left && point.x < r.right && point.y >= r.top + menuBarHeight(t) && point.y < r.bottom)
+        if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
             return descend(top);
     }
     return nullptr;

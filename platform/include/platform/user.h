@@ -82,12 +82,15 @@
 #define HTNOWHERE 0
 #define HTCLIENT 1
 #define HTCAPTION 2
+#define HTMENU 5
 
 // System commands.
 #define SC_CLOSE 0xF060
 #define SC_MINIMIZE 0xF020
 #define SC_MAXIMIZE 0xF030
 #define SC_RESTORE 0xF120
+#define SC_MOUSEMENU 0xF090  // a press on the menu bar: lParam the screen point
+#define SC_KEYMENU 0xF100    // Alt with a key: lParam the character, a title's mnemonic
 
 // Window styles.
 #define WS_OVERLAPPED 0x00000000L

@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -132,39 +130,6 @@ TEST_F(QtInput, the_window_close_button_asks_the_procedure_through_its_system_co
     EXPECT_FALSE(close.isAccepted());
     EXPECT_EQ(received, (std::vector<std::string>{"close"}));
     EXPECT_TRUE(IsWindow(hwnd));
-}
-
-TEST_F(QtInput, the_qt_menu_bar_shows_the_menu_model_and_its_actions_post_commands) {
-    HMENU bar = CreateMenu();
-    HMENU file = CreatePopupMenu();
-    AppendMenu(file, MF_STRING, 11, "&Open\bF2");
-    AppendMenu(file, MF_SEPARATOR, 0, nullptr);
-    AppendMenu(file, MF_STRING | MF_CHECKED, 12, "&Checked");
-    AppendMenu(file, MF_STRING | MF_GRAYED, 13, "&Grayed");
-    AppendMenu(bar, MF_POPUP, reinterpret_cast<uintptr_t>(file), "&File");
-    ASSERT_TRUE(SetMenu(hwnd, bar));
-    ASSERT_TRUE(hwnd->menuBar);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    EXPECT_EQ(client.bottom, 100 - hwnd->menuBar->sizeHint().height());
-    QList<QAction*> top = hwnd->menuBar->actions();
-    ASSERT_EQ(top.size(), 1);
-    EXPECT_EQ(top[0]->text(), "&File");
-    QList<QAction*> items = top[0]->menu()->actions();
-    ASSERT_EQ(items.size(), 4);
-    EXPECT_EQ(items[0]->text(), "&Open\tF2");  // the key hint after a tab, right-aligned by Qt
-    EXPECT_TRUE(items[1]->isSeparator());
-    EXPECT_TRUE(items[2]->isChecked());
-    EXPECT_FALSE(items[3]->isEnabled());
-    EXPECT_EQ(CheckMenuItem(bar, 12, MF_UNCHECKED), static_cast<DWORD>(MF_CHECKED));
-    EXPECT_EQ(EnableMenuItem(bar, 13, MF_ENABLED), MF_GRAYED);
-    items = top[0]->menu()->actions();
-    EXPECT_FALSE(items[2]->isChecked());
-    EXPECT_TRUE(items[3]->isEnabled());
-    received.clear();
-    items[0]->trigger();
-    pump();
-    EXPECT_EQ(received, (std::vector<std::string>{"command 11"}));
 }
 
 TEST_F(QtInput, a_real_message_box_keeps_posted_messages_and_timers_going_and_gives_the_button) {
