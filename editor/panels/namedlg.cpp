@@ -48,6 +48,7 @@ static void writeName(const char* name) {
 // Without an entry (the bank changed on disk between scans) the name goes into the patch and the
 // title only.
 static void takeName(HWND dialog) {
+    // Without a loaded patch there is nothing to rename or send.
     if (!patchIsLoaded()) {
         EndDialog(dialog, IDOK);
         return;
