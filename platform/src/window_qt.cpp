@@ -2,6 +2,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "automation.h"
@@ -17,11 +18,18 @@ ClientWidget::ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd(h
     hide();
 }
 
-void ClientWidget::paintEvent(QPaintEvent*) {
+// The exposed region of a window with children is not one rectangle; drawn rectangle by rectangle, each
+// under its own rectangular clip, the image is copied line by line instead of going through Qt's span
+// blending, which starts a pool of threads on the first large paint.
+void ClientWidget::paintEvent(QPaintEvent* event) {
     Window* w = fromHandle(hwnd);
     if (!w) return;
     QPainter painter(this);
-    painter.drawImage(0, 0, w->image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : event->region()) {
+        painter.setClipRect(rect);
+        painter.drawImage(rect.topLeft(), w->image, rect);
+    }
 }
 
 void ClientWidget::mousePressEvent(QMouseEvent* event) { mouseFromQt(hwnd, event, InputEvent::MousePress); }
