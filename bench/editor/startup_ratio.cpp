@@ -91,7 +91,12 @@ int main(int argc, char** argv) {
     setenv("ZANTRA_MIDI", (dir + "/devices.txt").c_str(), 1);
     setenv("ZANTRA_TRANSCRIPT", "/dev/stdout", 1);
     setenv("ZANTRA_WINDIR", windows.c_str(), 1);
-    setenv("ZANTRA_RUNTIME", (dir + "/runtime").c_str(), 1);
+    // The runtime directory (locks, the window registry) lies in memory, as a desktop session's
+    // $XDG_RUNTIME_DIR does; on a disk's file system each replacing rename there waits for the disk.
+    char runtimeTemplate[] = "/dev/shm/korvan-startup-runtime-XXXXXX";
+    std::string runtime = std::filesystem::is_directory("/dev/shm") && mkdtemp(runtimeTemplate) ? runtimeTemplate
+                                                                                                : dir + "/runtime";
+    setenv("ZANTRA_RUNTIME", runtime.c_str(), 1);
 
     // Each case: Korvan's command line, the transcript line of its first idle moment, and whether it is a
     // first start (no settings file) or the usual one (the settings file names the output device).
@@ -139,5 +144,6 @@ int main(int argc, char** argv) {
     if (outputChoiceShown)
         std::printf("note: the usual start showed the output choice all the same (the settings file was not read)\n");
     std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(runtime);
     return 0;
 }
