@@ -62,16 +62,33 @@ struct DeviceList {
 };
 
 // Back-ends. The system one lists ALSA's ports, then JACK's, each sorted by name; a back-end whose
-// server is missing adds nothing and says nothing.
+// server is missing adds nothing and says nothing. It lives in a shared module, lib/zantra-midi-system.so
+// beside bin/ (the only part linked with RtMidi, ALSA and JACK), loaded at the first call, once per
+// process; a module that cannot be loaded is named on standard error, once, and adds nothing.
 void listSystemDevices(DeviceList& list);
+
+// What the system module hands the front: sizes to check that it was built with this layout, and the
+// call that lists the ports (its clients are named after programName).
+struct SystemBackEnd {
+    size_t size;        // sizeof(SystemBackEnd)
+    size_t deviceSize;  // sizeof(Device)
+    void (*listDevices)(DeviceList& list, const char* programName);
+};
+#define ZANTRA_MIDI_SYSTEM_ENTRY "zantra_midi_system"
+using SystemEntry = const SystemBackEnd* (*)();
 // The device file: its devices in file order. Malformed lines are described in problems and skipped.
 // Relative capture paths are taken from the file's directory.
 bool parseDeviceFile(const std::string& text, const std::string& directory, DeviceList& list,
                      std::vector<std::string>& problems);
 void listFileDevices(const std::string& path, DeviceList& list);
 
-// A stable product identifier from 1 to 32767 for a port name.
-uint16_t productIdentifier(const std::string& name);
+// A stable product identifier from 1 to 32767 for a port name (FNV-1a); the module and the front both
+// use it.
+inline uint16_t productIdentifier(const std::string& name) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    return static_cast<uint16_t>(1 + hash % 32767);
+}
 
 // The exclusive hold of a device between processes: a lock file in the runtime directory, released
 // when the object goes or the process ends (however it ends).

@@ -1,6 +1,8 @@
 // The system back-end: the MIDI ports of ALSA and JACK, each opened through an RtMidi object of its named API.
+// Built as the shared module lib/zantra-midi-system.so, the only part of the suite linked with RtMidi, ALSA
+// and JACK; the front loads it when it first lists the system's devices (midi_system_loader.cpp). It calls
+// nothing of the layer: what it needs of the program (its name) comes with the call.
 #include <alsa/asoundlib.h>
-#include <dlfcn.h>
 #include <jack/jack.h>
 
 #include <RtMidi.h>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "midi_backend.h"
-#include "registry.h"
 
 namespace midi {
 
@@ -35,8 +36,6 @@ bool alsaSequencerPresent() {
     snd_seq_close(sequencer);
     return true;
 }
-
-std::string clientName() { return "zantra-" + paths::programName(); }
 
 // ALSA names a port "client:port 14:0"; the numbers change with the order of start-up, so they go.
 std::string withoutNumbers(const std::string& name) {
@@ -73,9 +72,9 @@ bool findPort(Midi& midi, const std::string& name, unsigned& index) {
 
 class RtOutputPort : public OutputPort {
 public:
-    bool open(RtMidi::Api api, const std::string& name) {
+    bool open(RtMidi::Api api, const std::string& client, const std::string& name) {
         try {
-            midi_ = std::make_unique<RtMidiOut>(api, clientName());
+            midi_ = std::make_unique<RtMidiOut>(api, client);
         } catch (const RtMidiError&) {
             return false;
         }
@@ -99,9 +98,9 @@ private:
 class RtInputPort : public InputPort {
 public:
     explicit RtInputPort(InputSink sink) : sink_(std::move(sink)) {}
-    bool open(RtMidi::Api api, const std::string& name) {
+    bool open(RtMidi::Api api, const std::string& client, const std::string& name) {
         try {
-            midi_ = std::make_unique<RtMidiIn>(api, clientName());
+            midi_ = std::make_unique<RtMidiIn>(api, client);
         } catch (const RtMidiError&) {
             return false;
         }
@@ -141,11 +140,11 @@ void tidy(std::vector<Port>& ports) {
 
 // The ports of one RtMidi API.
 template <class Midi>
-std::vector<Port> listPorts(RtMidi::Api api) {
+std::vector<Port> listPorts(RtMidi::Api api, const std::string& client) {
     std::vector<Port> ports;
     bool failed = false;
     try {
-        Midi midi(api, clientName());
+        Midi midi(api, client);
         midi.setErrorCallback(recordError, &failed);
         unsigned count = midi.getPortCount();
         for (unsigned i = 0; i < count; ++i) {
@@ -163,35 +162,27 @@ std::vector<Port> listPorts(RtMidi::Api api) {
 // RtMidi's JACK API does not throw without a server: it prints warnings on every call. So the JACK ports
 // are listed with a client of our own that may not start a server, through the same query RtMidi makes
 // (MIDI ports one can write to, and ports one can read from); this also spares the two clients RtMidi
-// would register and drop again, each costing the server a cycle or two. libjack is there because RtMidi
-// uses it, and is reached through the process's symbols rather than linked a second time.
+// would register and drop again, each costing the server a cycle or two.
 bool listJackPorts(std::vector<Port>& outputs, std::vector<Port>& inputs) {
-    auto open = reinterpret_cast<decltype(&jack_client_open)>(dlsym(RTLD_DEFAULT, "jack_client_open"));
-    auto close = reinterpret_cast<decltype(&jack_client_close)>(dlsym(RTLD_DEFAULT, "jack_client_close"));
-    auto getPorts = reinterpret_cast<decltype(&jack_get_ports)>(dlsym(RTLD_DEFAULT, "jack_get_ports"));
-    auto freePorts = reinterpret_cast<decltype(&jack_free)>(dlsym(RTLD_DEFAULT, "jack_free"));
-    auto setError = reinterpret_cast<decltype(&jack_set_error_function)>(dlsym(RTLD_DEFAULT, "jack_set_error_function"));
-    auto setInfo = reinterpret_cast<decltype(&jack_set_info_function)>(dlsym(RTLD_DEFAULT, "jack_set_info_function"));
-    if (!open || !close || !getPorts || !freePorts || !setError || !setInfo) return false;
-    setError(silentJack);
-    setInfo(silentJack);
+    jack_set_error_function(silentJack);
+    jack_set_info_function(silentJack);
     jack_status_t status{};
-    jack_client_t* client = open("zantra-probe", JackNoStartServer, &status);
+    jack_client_t* client = jack_client_open("zantra-probe", JackNoStartServer, &status);
     if (!client) return false;
     auto collect = [&](unsigned long flags, std::vector<Port>& ports) {
-        if (const char** names = getPorts(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags)) {
+        if (const char** names = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags)) {
             for (const char** name = names; *name; ++name) ports.push_back({*name, RtMidi::UNIX_JACK});
-            freePorts(names);
+            jack_free(names);
         }
         tidy(ports);
     };
     collect(JackPortIsInput, outputs);
     collect(JackPortIsOutput, inputs);
-    close(client);
+    jack_client_close(client);
     return true;
 }
 
-Device deviceFor(const Port& port, bool output) {
+Device deviceFor(const Port& port, bool output, const std::string& client) {
     Device device;
     device.name = shortName(port.name);
     device.mid = 0;
@@ -204,39 +195,44 @@ Device deviceFor(const Port& port, bool output) {
     RtMidi::Api api = port.api;
     std::string name = port.name;
     if (output) {
-        device.openOutput = [api, name]() -> std::unique_ptr<OutputPort> {
+        device.openOutput = [api, client, name]() -> std::unique_ptr<OutputPort> {
             auto out = std::make_unique<RtOutputPort>();
-            if (!out->open(api, name)) return nullptr;
+            if (!out->open(api, client, name)) return nullptr;
             return out;
         };
     } else {
-        device.openInput = [api, name](InputSink sink) -> std::unique_ptr<InputPort> {
+        device.openInput = [api, client, name](InputSink sink) -> std::unique_ptr<InputPort> {
             auto in = std::make_unique<RtInputPort>(std::move(sink));
-            if (!in->open(api, name)) return nullptr;
+            if (!in->open(api, client, name)) return nullptr;
             return in;
         };
     }
     return device;
 }
 
-}  // namespace
-
-uint16_t productIdentifier(const std::string& name) {
-    uint32_t hash = 2166136261u;  // FNV-1a
-    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
-    return static_cast<uint16_t>(1 + hash % 32767);
-}
-
-void listSystemDevices(DeviceList& list) {
+// The ALSA ports, then the JACK ports, each sorted by name; a server that is missing adds nothing and
+// says nothing. The module's clients are named after the program ("zantra-korvan").
+void listDevices(DeviceList& list, const char* programName) {
+    std::string client = std::string("zantra-") + programName;
     if (alsaSequencerPresent()) {
-        for (const Port& port : listPorts<RtMidiOut>(RtMidi::LINUX_ALSA)) list.outputs.push_back(deviceFor(port, true));
-        for (const Port& port : listPorts<RtMidiIn>(RtMidi::LINUX_ALSA)) list.inputs.push_back(deviceFor(port, false));
+        for (const Port& port : listPorts<RtMidiOut>(RtMidi::LINUX_ALSA, client))
+            list.outputs.push_back(deviceFor(port, true, client));
+        for (const Port& port : listPorts<RtMidiIn>(RtMidi::LINUX_ALSA, client))
+            list.inputs.push_back(deviceFor(port, false, client));
     }
     std::vector<Port> outputs, inputs;
     if (listJackPorts(outputs, inputs)) {
-        for (const Port& port : outputs) list.outputs.push_back(deviceFor(port, true));
-        for (const Port& port : inputs) list.inputs.push_back(deviceFor(port, false));
+        for (const Port& port : outputs) list.outputs.push_back(deviceFor(port, true, client));
+        for (const Port& port : inputs) list.inputs.push_back(deviceFor(port, false, client));
     }
 }
 
+}  // namespace
+
 }  // namespace midi
+
+// The module's one exported symbol (it is built with hidden visibility).
+extern "C" __attribute__((visibility("default"))) const midi::SystemBackEnd* zantra_midi_system() {
+    static const midi::SystemBackEnd backEnd = {sizeof(midi::SystemBackEnd), sizeof(midi::Device), &midi::listDevices};
+    return &backEnd;
+}

@@ -1,0 +1,43 @@
+// Loading the system MIDI back-end on first need: its shared module lies in lib/ beside the running
+// binary's directory (bin/), found from the binary's own path, not from the environment. A program
+// whose devices come from the device file never loads it, nor RtMidi, ALSA and JACK with it.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <string>
+
+#include "midi_backend.h"
+#include "registry.h"
+
+namespace midi {
+
+namespace {
+
+const SystemBackEnd* loadSystemBackEnd() {
+    std::string dir = paths::programDirectory();
+    std::string path = (dir == "/" ? "" : dir) + "/../lib/zantra-midi-system.so";
+    // Never closed: the devices it lists hold its code until the process ends.
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        std::fprintf(stderr, "zantra: cannot load the system MIDI back-end, so there are no MIDI devices: %s\n",
+                     dlerror());
+        return nullptr;
+    }
+    auto entry = reinterpret_cast<SystemEntry>(dlsym(module, ZANTRA_MIDI_SYSTEM_ENTRY));
+    const SystemBackEnd* found = entry ? entry() : nullptr;
+    if (found == nullptr || found->size != sizeof(SystemBackEnd) || found->deviceSize != sizeof(Device)) {
+        std::fprintf(stderr, "zantra: %s is not the system MIDI back-end of this build, so there are no MIDI devices\n",
+                     path.c_str());
+        return nullptr;
+    }
+    return found;
+}
+
+}  // namespace
+
+void listSystemDevices(DeviceList& list) {
+    static const SystemBackEnd* const backEnd = loadSystemBackEnd();
+    if (backEnd) backEnd->listDevices(list, paths::programName().c_str());
+}
+
+}  // namespace midi
