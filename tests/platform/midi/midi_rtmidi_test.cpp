@@ -1,10 +1,13 @@
 // The system back-end on a real MIDI server: a JACK server with the dummy driver and a client of the test's
-// own; and, without an ALSA sequencer or a JACK server, no devices and not a word on standard error.
+// own; without an ALSA sequencer or a JACK server, no devices and not a word on standard error. And its
+// module: loaded at the first call without the device file, never with it, and named when it is missing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <sstream>
 
 #include "jack_support.h"
 #include "midi_test_support.h"
@@ -74,6 +77,23 @@ TEST_F(JackTest, the_client_ports_are_devices_sorted_by_name_with_stable_identif
     EXPECT_EQ(run.err, "");
 }
 
+// The dynamic loader's log of the helper (LD_DEBUG=files): the module and its libraries come with the first
+// MIDI call, by dlopen, not with the program.
+TEST_F(JackTest, the_first_call_loads_the_system_module_and_its_libraries_which_list_the_jack_ports) {
+    HelperRun run = runHelper({"list"}, {{"LD_DEBUG", "files"}}, scratch);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("count 2 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" synth:a-in\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" synth:out\n"), std::string::npos) << run.out;
+    size_t module = run.err.find("lib/zantra-midi-system.so [0];  dynamically loaded by");
+    ASSERT_NE(module, std::string::npos) << run.err;
+    for (const char* library : {"file=librtmidi.so", "file=libasound.so", "file=libjack.so"}) {
+        size_t loaded = run.err.find(library);
+        EXPECT_NE(loaded, std::string::npos) << library;
+        EXPECT_GT(loaded, module) << library << " was loaded before the module";
+    }
+}
+
 TEST_F(JackTest, a_patch_and_a_whole_bank_arrive_byte_exact_at_the_pace_of_the_wire) {
     HMIDIOUT out = openOutput("synth:a-in");
     Bytes patch = records(1);
@@ -136,6 +156,38 @@ TEST(SystemBackEnd, without_an_alsa_sequencer_or_a_jack_server_there_are_no_devi
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.substr(0, 8), "count 0 ") << run.out;
     EXPECT_EQ(run.err, "");
+}
+
+TEST(SystemModule, a_program_with_the_device_file_loads_neither_the_module_nor_its_libraries) {
+    ScratchDirectory scratch;
+    writeFile(scratch.file("devices.txt"), "out 2 201 \"Synth\" capture=" + scratch.file("synth.bin") + "\n");
+    HelperRun run = runHelper({"open-out", "Synth"}, {{"ZANTRA_MIDI", scratch.file("devices.txt")},
+                                                      {"ZANTRA_RUNTIME", scratch.file("runtime")},
+                                                      {"LD_DEBUG", "files"}},
+                              scratch);
+    EXPECT_EQ(run.out, "open 0\nclose 0\n");
+    ASSERT_NE(run.err.find("calling init"), std::string::npos) << "no loader log:\n" << run.err;
+    for (const char* name : {"zantra-midi-system", "librtmidi", "libasound", "libjack", "libdb-"})
+        EXPECT_EQ(run.err.find(name), std::string::npos) << name << " loaded:\n" << run.err;
+}
+
+// A copy of the helper in a bin/ with no lib/ beside it finds no module: one line names the file and the
+// reason, and the system has no devices, however often it is asked.
+TEST(SystemModule, a_missing_module_gives_no_devices_and_one_line_naming_it) {
+    ScratchDirectory scratch;
+    unsetenv("ZANTRA_MIDI");
+    setenv("ZANTRA_RUNTIME", scratch.file("runtime").c_str(), 1);
+    std::filesystem::create_directory(scratch.file("bin"));
+    std::string copy = scratch.file("bin/midi_helper");
+    std::filesystem::copy_file(MIDI_HELPER, copy);
+    HelperRun run = runHelper({"list"}, {{"JACK_DEFAULT_SERVER", "zantra-no-server-" + std::to_string(getpid())}},
+                              scratch, copy);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.substr(0, 8), "count 0 ") << run.out;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(scratch.file("bin/../lib/zantra-midi-system.so")), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+    EXPECT_EQ(runHelper({"open-out", "Synth"}, {}, scratch, copy).out, "open 2\n");  // MMSYSERR_BADDEVICEID
 }
 
 }  // namespace

@@ -174,10 +174,10 @@ struct HelperRun {
 
 class Helper {
 public:
-    // Starts the helper with args and the current environment plus env; standard input is a pipe that
-    // stays open until finish() or kill().
+    // Starts the helper (or a copy of it at program) with args and the current environment plus env;
+    // standard input is a pipe that stays open until finish() or kill().
     Helper(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-           const ScratchDirectory& scratch) {
+           const ScratchDirectory& scratch, const std::string& program = MIDI_HELPER) {
         static int counter = 0;
         std::string tag = std::to_string(getpid()) + "-" + std::to_string(++counter);
         outPath_ = scratch.file("helper-out-" + tag);
@@ -191,7 +191,7 @@ public:
         std::vector<char*> envp;
         for (auto& s : envStrings) envp.push_back(s.data());
         envp.push_back(nullptr);
-        std::vector<std::string> argStrings{MIDI_HELPER};
+        std::vector<std::string> argStrings{program};
         argStrings.insert(argStrings.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& s : argStrings) argv.push_back(s.data());
@@ -204,7 +204,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);
         posix_spawn_file_actions_addopen(&actions, 1, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn(&pid_, MIDI_HELPER, &actions, nullptr, argv.data(), envp.data());
+        posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         close(pipeFds[0]);
     }
@@ -250,8 +250,8 @@ private:
 };
 
 inline HelperRun runHelper(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-                           const ScratchDirectory& scratch) {
-    return Helper(args, env, scratch).finish();
+                           const ScratchDirectory& scratch, const std::string& program = MIDI_HELPER) {
+    return Helper(args, env, scratch, program).finish();
 }
 
 }  // namespace miditest
