@@ -16,8 +16,10 @@ namespace {
 const SystemBackEnd* loadSystemBackEnd() {
     std::string dir = paths::programDirectory();
     std::string path = (dir == "/" ? "" : dir) + "/../lib/zantra-midi-system.so";
-    // Never closed: the devices it lists hold its code until the process ends.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, as the libraries were when the program loaded them at its start (the module itself
+    // is linked with no undefined symbols). Never closed: the devices it lists hold its code until the
+    // process ends.
+    void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (module == nullptr) {
         std::fprintf(stderr, "zantra: cannot load the system MIDI back-end, so there are no MIDI devices: %s\n",
                      dlerror());
