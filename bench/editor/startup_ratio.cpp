@@ -98,18 +98,24 @@ int main(int argc, char** argv) {
                                                                                                 : dir + "/runtime";
     setenv("ZANTRA_RUNTIME", runtime.c_str(), 1);
 
-    // Each case: Korvan's command line, the transcript line of its first idle moment, and whether it is a
-    // first start (no settings file) or the usual one (the settings file names the output device).
+    // Each case: Korvan's command line, the transcript line of its first idle moment, whether it is a
+    // first start (no settings file) or the usual one (the settings file names the output device), and
+    // whether its devices come from the system (the MIDI back-end is loaded; on a machine without an
+    // ALSA sequencer and a JACK server there are none, and the editor says so) instead of the device file.
     struct Case {
         const char* what;
         std::vector<std::string> command;
         std::string marker;
         bool firstStart;
+        bool systemMidi;
     } cases[] = {
-        {"one-patch bank: the message loop's first idle moment", {bin + "/korvan", single}, "help\tkorvan.hlp\tquit", false},
-        {"24-patch bank: the patch choice waiting for the user", {bin + "/korvan", demo}, "dialog\tLoad Patch", false},
-        {"first start, one-patch bank: output choice answered", {bin + "/korvan", single}, "help\tkorvan.hlp\tquit", true},
+        {"one-patch bank: the message loop's first idle moment", {bin + "/korvan", single}, "help\tkorvan.hlp\tquit", false, false},
+        {"24-patch bank: the patch choice waiting for the user", {bin + "/korvan", demo}, "dialog\tLoad Patch", false, false},
+        {"first start, one-patch bank: output choice answered", {bin + "/korvan", single}, "help\tkorvan.hlp\tquit", true, false},
+        {"one-patch bank, system MIDI: the message loop's first idle moment", {bin + "/korvan", single},
+         "help\tkorvan.hlp\tquit", false, true},
     };
+    const std::string deviceFile = dir + "/devices.txt";
     bool outputChoiceShown = false;  // a usual start that still asked for the output device
     auto runKorvan = [&](const Case& c) {
         if (c.firstStart) {
@@ -119,8 +125,10 @@ int main(int argc, char** argv) {
             std::ofstream(settings) << "[configuration]\nmidiout=" << devicePid << "\n";
             setenv("ZANTRA_SCRIPT", (dir + "/usual.txt").c_str(), 1);
         }
+        if (c.systemMidi) unsetenv("ZANTRA_MIDI");
         std::string transcript;
         double took = timeToLine(c.command, c.marker, &transcript);
+        setenv("ZANTRA_MIDI", deviceFile.c_str(), 1);
         if (!c.firstStart && transcript.find("dialog\tMidi Out Configuration") != std::string::npos)
             outputChoiceShown = true;
         return took;
