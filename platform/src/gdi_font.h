@@ -52,7 +52,8 @@ int scaled(int units, int pixelSize, double unitsPerEm);
 // then the face is left as it was. The weight, underline and strike-out are set before.
 bool realiseFromFile(const LOGFONT& logFont, FontFace& face);
 void renderFileGlyph(const FontFace& face, unsigned char code, Glyph& glyph);
-// The folders searched for the font files, in order (tests point them elsewhere); drops realised fonts.
+// The folders searched for the font files, in order; tests set others, which drops the realised fonts.
+std::vector<std::string> fontDirectories();
 void setFontDirectories(std::vector<std::string> directories);
 
 // Through Qt: without a QGuiApplication, metrics from Liberation Sans's tables and no glyphs.

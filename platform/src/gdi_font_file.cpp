@@ -146,6 +146,16 @@ int roundedPixels(FT_Pos length) {
     return static_cast<int>(std::floor((length + 32) / 64.0));
 }
 
+// The ascent the strike-out is placed by, a third of it above the baseline: the OS/2 table's (its
+// typographic one where the font asks for that) rounded to 1/64 pixel and then to a pixel, as Qt has it,
+// which is a pixel more than tmAscent where the first rounding reaches the half.
+int strikeOutAscent(const TT_OS2& os2, int pixelSize, double unitsPerEm) {
+    constexpr FT_UShort useTypoMetrics = 0x80;
+    int units = (os2.fsSelection & useTypoMetrics) ? os2.sTypoAscender : os2.usWinAscent;
+    long sixtyFourths = std::lround(units * pixelSize / unitsPerEm * 64);
+    return static_cast<int>((sixtyFourths + 32) >> 6);
+}
+
 FT_UInt glyphIndexOf(FT_Face face, char16_t character) {
     FT_UInt index = FT_Get_Char_Index(face, character);
     // A font without a no-break space or a tab draws the space for them.
@@ -197,7 +207,7 @@ bool realiseFromFile(const LOGFONT& logFont, FontFace& face) {
     face.maxCharWidth = roundedPixels(metrics.max_advance);
     face.underlinePosition = std::max(1, roundedPixels(underlineCentre - thickness / 2));
     face.lineWidth = std::max(1, roundedPixels(std::max<FT_Pos>(thickness, 64)));
-    face.strikeOutPosition = std::max(1, ascent / 3);
+    face.strikeOutPosition = std::max(1, strikeOutAscent(*os2, pixelSize, unitsPerEm) / 3);
     return true;
 }
 
@@ -227,6 +237,10 @@ void renderFileGlyph(const FontFace& face, unsigned char code, Glyph& glyph) {
         for (int x = 0; x < glyph.width; ++x)
             glyph.mask[static_cast<size_t>(y) * glyph.width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
     }
+}
+
+std::vector<std::string> fontDirectories() {
+    return files().directories;
 }
 
 void setFontDirectories(std::vector<std::string> directories) {

@@ -38,6 +38,7 @@ const Font fonts[] = {
     {"courier-new-bold", 16, 0, FW_BOLD, false, false, false, "Courier New", false},
     {"times-new-roman", -11, 0, FW_NORMAL, false, false, false, "Times New Roman", false},
     {"times-new-roman-italic", 16, 0, FW_NORMAL, true, false, false, "Times New Roman", false},
+    {"times-new-roman-lined", -23, 0, FW_NORMAL, false, true, true, "Times New Roman", false},
     {"default-face", -11, 0, FW_NORMAL, false, false, false, "", false},
     {"ms-sans-serif", -11, 0, FW_NORMAL, false, false, false, "MS Sans Serif", false},
     {"helv", -11, 0, FW_NORMAL, false, false, false, "Helv", false},

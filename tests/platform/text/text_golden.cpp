@@ -1,5 +1,6 @@
-// Records the text corpus: text_golden [--pictures] [FILE]. Without FILE the records go to standard
-// output; --pictures adds each record's pictures, for finding what differs between two runs. Lines
+// Records the text corpus: text_golden [--qt] [--pictures] [FILE]. Without FILE the records go to
+// standard output; --qt draws without the font files, through Qt (the way golden.txt was first
+// recorded); --pictures adds each record's pictures, for finding what differs between two runs. Lines
 // starting with '#' are comments, left out of the comparison.
 #include <QGuiApplication>
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gdi_font.h"
 #include "platform.h"
 #include "text_corpus.h"
 
@@ -20,8 +22,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--pictures") == 0)
             withPictures = true;
+        else if (std::strcmp(argv[i], "--qt") == 0)
+            gdi::setFontDirectories({});
         else if (argv[i][0] == '-') {
-            std::fprintf(stderr, "usage: text_golden [--pictures] [FILE]\n");
+            std::fprintf(stderr, "usage: text_golden [--qt] [--pictures] [FILE]\n");
             return 2;
         } else
             path = argv[i];

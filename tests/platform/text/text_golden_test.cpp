@@ -57,10 +57,11 @@ TEST(TextGolden, fonts_from_their_files_draw_the_recorded_text_without_starting_
 
 // On a machine without the files the faces come from Qt, which finds them through fontconfig.
 TEST(TextGolden, without_the_font_files_qt_draws_the_same_text) {
-    gdi::setFontDirectories({"/nonexistent"});
+    std::vector<std::string> directories = gdi::fontDirectories();
+    gdi::setFontDirectories({});
     expectRecordsAsGolden(goldenRecords());
     EXPECT_GT(fontconfigStarts, 0);
-    gdi::setFontDirectories({"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/liberation"});
+    gdi::setFontDirectories(directories);
 }
 
 }  // namespace
