@@ -205,6 +205,7 @@ bool realiseFromFile(const LOGFONT& logFont, FontFace& face) {
     face.externalLeading = std::max(0, scaled(external, pixelSize, unitsPerEm));
     face.aveCharWidth = aveCharWidth;
     face.maxCharWidth = roundedPixels(metrics.max_advance);
+    // The underline's top is the font's underline centre less half its thickness, as Qt places it.
     face.underlinePosition = std::max(1, roundedPixels(underlineCentre - thickness / 2));
     face.lineWidth = std::max(1, roundedPixels(std::max<FT_Pos>(thickness, 64)));
     face.strikeOutPosition = std::max(1, strikeOutAscent(*os2, pixelSize, unitsPerEm) / 3);

@@ -31,7 +31,12 @@ FaceCache& cache() {
     return faces;
 }
 
-std::unique_ptr<FontFace> realise(const LOGFONT& logFont) {
+std::unique_ptr<FontFace> realise(const LOGFONT& asked) {
+    // Sizes beyond a screen's are held to one, which keeps the arithmetic in range and a glyph's mask small.
+    constexpr int largestSize = 1024;
+    LOGFONT logFont = asked;
+    logFont.lfHeight = std::clamp(logFont.lfHeight, -largestSize, largestSize);
+    logFont.lfWidth = std::clamp(logFont.lfWidth, -largestSize, largestSize);
     auto face = std::make_unique<FontFace>();
     face->weight = logFont.lfWeight > 0 ? logFont.lfWeight : FW_NORMAL;
     face->underline = logFont.lfUnderline != 0;
@@ -156,7 +161,7 @@ char16_t characterOf(unsigned char code) {
 }
 
 int scaled(int units, int pixelSize, double unitsPerEm) {
-    return static_cast<int>(std::lround(units * pixelSize / unitsPerEm));
+    return static_cast<int>(std::lround(units * static_cast<double>(pixelSize) / unitsPerEm));
 }
 
 void dropRealisedFonts() {

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 
@@ -62,6 +63,28 @@ TEST(TextGolden, without_the_font_files_qt_draws_the_same_text) {
     expectRecordsAsGolden(goldenRecords());
     EXPECT_GT(fontconfigStarts, 0);
     gdi::setFontDirectories(directories);
+}
+
+// Sizes no screen shows are held to a largest one rather than overflowing or filling memory.
+TEST(TextGolden, a_font_of_any_size_measures_and_draws) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 64, 64);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    for (int height : {INT_MIN, -100000, 100000, INT_MAX}) {
+        HFONT font = CreateFont(height, height < 0 ? INT_MAX : 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0,
+                                PROOF_QUALITY, 0, "Arial");
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        TEXTMETRIC metrics{};
+        EXPECT_TRUE(GetTextMetrics(dc, &metrics)) << height;
+        EXPECT_GT(metrics.tmHeight, 0) << height;
+        EXPECT_LE(metrics.tmHeight, 2048) << height;
+        EXPECT_TRUE(TextOut(dc, 0, 0, "Ag", 2)) << height;
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
+    }
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
 
 }  // namespace
