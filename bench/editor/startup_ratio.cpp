@@ -8,9 +8,11 @@
 // whose start is a dialog line. The shutdowns that follow are not timed.
 //
 // The usual start finds its output device in the settings file (korvan.ini in the Windows directory,
-// written afresh before each run). A first start has no settings file yet and answers the output choice
-// dialog; it is reported as a number of its own. Prints the medians and the ratios to the bare window, and
-// to the same bare window with a Qt menu bar of the editor's pop-ups (what Qt itself costs for that bar).
+// written before the first run of a case and then kept as the editor leaves it). A first start has no
+// settings file yet and answers the output choice dialog; it is reported as a number of its own. A start
+// with the system's MIDI devices loads the MIDI back-end module. Prints the medians and the ratios to the
+// bare window, and to the same bare window with a Qt menu bar of the editor's pop-ups (what Qt itself
+// costs for that bar). Between runs, what a run left to write back is written (sync).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -60,6 +62,9 @@ static double timeToLine(const std::vector<std::string>& argv, const std::string
     if (output) *output = pending;
     int status = 0;
     waitpid(pid, &status, 0);
+    // What a run left to write back (Korvan writes its settings at its end) is written now, so that it
+    // does not slow down the next run.
+    sync();
     if (took < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s: no \"%s\" line, or status %d\n", args[0], marker.c_str(), status);
         std::exit(1);
@@ -122,7 +127,9 @@ int main(int argc, char** argv) {
             std::filesystem::remove(settings);
             setenv("ZANTRA_SCRIPT", (dir + "/first.txt").c_str(), 1);
         } else {
-            std::ofstream(settings) << "[configuration]\nmidiout=" << devicePid << "\n";
+            // A user's settings file is as the last run left it: written once for the case (the first run
+            // adds every key at its end), not before each run.
+            if (!std::filesystem::exists(settings)) std::ofstream(settings) << "[configuration]\nmidiout=" << devicePid << "\n";
             setenv("ZANTRA_SCRIPT", (dir + "/usual.txt").c_str(), 1);
         }
         if (c.systemMidi) unsetenv("ZANTRA_MIDI");

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -34,10 +36,58 @@ std::string resolve(LPCSTR file) {
     return paths::windowsDirectory() + "/" + name;
 }
 
-std::vector<Line> readLines(const std::string& path) {
+// The file last read, kept while it is the same on disk: a program reads some forty keys of its
+// settings at start, and each read would otherwise open and parse the file again. A write replaces the
+// file (a new inode); a change in place shows in its size or times, except within one tick of the file
+// system's clock, so a file changed less than two seconds before it was read is read again each time.
+struct ReadCache {
+    std::mutex mutex;
+    std::string path;
+    struct stat identity {};
     std::vector<Line> lines;
+};
+
+ReadCache& readCache() {
+    static ReadCache cache;
+    return cache;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+bool settled(const struct stat& file) {
+    constexpr time_t margin = 2;
+    time_t now = time(nullptr);
+    return file.st_mtim.tv_sec + margin < now && file.st_ctim.tv_sec + margin < now;
+}
+
+std::vector<Line> parseLines(int fd);
+
+std::vector<Line> readLines(const std::string& path) {
+    ReadCache& cache = readCache();
+    std::lock_guard guard(cache.mutex);
+    struct stat identity {};
+    if (!cache.path.empty() && cache.path == path && stat(path.c_str(), &identity) == 0 &&
+        sameFile(identity, cache.identity))
+        return cache.lines;
+    cache.path.clear();
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return lines;
+    if (fd < 0) return {};
+    bool cacheable = fstat(fd, &identity) == 0 && S_ISREG(identity.st_mode) && settled(identity);
+    std::vector<Line> lines = parseLines(fd);
+    if (cacheable) {
+        cache.path = path;
+        cache.identity = identity;
+        cache.lines = lines;
+    }
+    return lines;
+}
+
+std::vector<Line> parseLines(int fd) {
+    std::vector<Line> lines;
     std::string text;
     char buffer[65536];
     ssize_t count;
@@ -220,7 +270,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
 // A NULL value deletes the key, a NULL key the whole section. Names and values with line breaks are
 // refused: they would add lines of their own to the file.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-    if (section == nullptr) return TRUE;  // the platform's "flush the cache": nothing is cached here
+    if (section == nullptr) return TRUE;  // the platform's "flush the cache": writes are never held back
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) return FALSE;
     const std::string path = resolve(file);
     std::vector<Line> lines = readLines(path);

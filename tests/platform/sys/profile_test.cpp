@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "platform.h"
 #include "sys_support.h"
@@ -105,6 +107,20 @@ TEST_F(Profile, a_write_of_the_value_a_line_holds_already_leaves_the_file_alone)
     // The same value in another spelling of the line is still written in the usual form.
     EXPECT_TRUE(WritePrivateProfileString("window", "x1", "10", "korvan.ini"));
     EXPECT_EQ(text(), "[window]\nx1=10\ny1=20\n");
+}
+
+// A file that has not changed for a while is kept after its first read; a change in place, of the same
+// size, or a replacement by another program, is still seen at the next read.
+TEST_F(Profile, a_file_kept_from_an_earlier_read_shows_every_later_change) {
+    give("[s]\nk=1\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_EQ(GetPrivateProfileInt("s", "k", 0, "korvan.ini"), 1u);
+    EXPECT_EQ(GetPrivateProfileInt("s", "k", 0, "korvan.ini"), 1u);
+    give("[s]\nk=2\n");
+    EXPECT_EQ(GetPrivateProfileInt("s", "k", 0, "korvan.ini"), 2u) << "changed in place";
+    sys::writeFile(windir + "/other.ini", "[s]\nk=3\n");
+    ASSERT_EQ(rename((windir + "/other.ini").c_str(), (windir + "/korvan.ini").c_str()), 0);
+    EXPECT_EQ(GetPrivateProfileInt("s", "k", 0, "korvan.ini"), 3u) << "replaced";
 }
 
 TEST_F(Profile, a_null_value_deletes_the_key_and_a_null_key_the_section) {
