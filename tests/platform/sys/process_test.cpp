@@ -94,7 +94,7 @@ TEST_F(Exec, a_program_that_is_not_there_gives_2_and_one_that_cannot_start_31) {
     EXPECT_EQ(WinExec("", SW_RESTORE), 2u);
     EXPECT_EQ(WinExec(scratch.file("missing").c_str(), SW_RESTORE), 2u);
     std::string notProgram = scratch.file("garbage");
-    sys::writeFile(notProgram, std::string("\x01\x02\x03\x04 not a program", 20));
+    sys::writeFile(notProgram, std::string("\x01\x02\x03\x04 not a program\0", 20));
     chmod(notProgram.c_str(), 0755);
     EXPECT_EQ(WinExec((notProgram + ".exe").c_str(), SW_RESTORE), 31u);
 }
