@@ -4,6 +4,7 @@
 // A 0x08 byte in an item text right-aligns what follows (the key hint); Qt shows the text after a tab
 // that way, so the byte becomes a tab for Qt and stays in the model. A pop-up's QMenu is built when it
 // is first shown, not before.
+#include <QCoreApplication>
 #include <QMenu>
 
 #include <algorithm>
@@ -129,10 +130,26 @@ void fillActions(Menu* m, QWidget* target) {
     }
 }
 
+// The Qt pop-ups go before the application does: a menu the program never destroys (one it took off
+// its window, or a context menu it keeps) would otherwise delete its QMenu after Qt has gone, at exit.
+bool qtCleanupRegistered = false;
+
+void dropQtMenus() {
+    for (const std::unique_ptr<Menu>& m : menus) {
+        m->actions.clear();
+        m->qtMenu.reset();
+    }
+    qtCleanupRegistered = false;
+}
+
 QMenu* buildQtMenu(HMENU menu) {
     Menu* m = menuFromHandle(menu);
     if (!m) return nullptr;
     if (!m->qtMenu) {
+        if (!qtCleanupRegistered) {
+            qAddPostRoutine(dropQtMenus);
+            qtCleanupRegistered = true;
+        }
         m->qtMenu = std::make_unique<QMenu>();
         QObject::connect(m->qtMenu.get(), &QMenu::aboutToShow, [menu] {
             Menu* shown = menuFromHandle(menu);

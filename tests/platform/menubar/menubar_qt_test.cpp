@@ -75,6 +75,15 @@ protected:
         RegisterClass(&wc);
     }
 
+    // As a program ends: the window manager, the queue, then the application, which takes the Qt
+    // pop-ups of the menus still alive with it.
+    static void TearDownTestSuite() {
+        wm::stopWindowManager();
+        wm::stopQueue();
+        delete application;
+        application = nullptr;
+    }
+
     // A bar of four titles: &File, &Edit, &Tools (grayed), Wi&ndow.
     void SetUp() override {
         hwnd = CreateWindow("Record", "Record", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 300, 100, nullptr, nullptr,
