@@ -52,12 +52,15 @@ int neighbour(const std::vector<wm::MenuBarTitle>& titles, int index, int direct
 class PopupTracker : public QObject {
 public:
     PopupTracker(HWND hwnd, wm::MenuBarWidget* bar, QMenu* popup, int open)
-        : hwnd(hwnd), bar(bar), popup(popup), open(open) {}
+        : hwnd(hwnd), bar(bar), popup(popup), watchedObject(popup), open(open) {}
     int next = -1;
 
 protected:
+    // The filter also sees the events of the pop-up's destruction (its hiding, when the program destroys
+    // the menu while it is open), when it is a QMenu no longer: it is compared as the QObject it was, and
+    // used as a QMenu only for input, which comes to a whole one.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != popup || !bar) return false;
+        if (watched != watchedObject || !bar) return false;
         switch (event->type()) {
         case QEvent::MouseMove: {
             int at = titleUnder(static_cast<QMouseEvent*>(event));
@@ -99,7 +102,8 @@ private:
 
     HWND hwnd;
     QPointer<wm::MenuBarWidget> bar;
-    QPointer<QMenu> popup;
+    QMenu* popup;
+    const QObject* watchedObject;
     int open;
 };
 
@@ -117,6 +121,7 @@ int showPopup(HWND hwnd, HMENU popup, int index, bool byKey) {
     qt->setAttribute(Qt::WA_NoMouseReplay, true);
     // Opened from the keyboard, the pop-up starts with its first item selected, as the platform's does.
     if (byKey) QCoreApplication::postEvent(qt, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+    w->menuBar->popupOpened(qt, GetMenu(hwnd));
     wm::runQtModal([&] { qt->exec(at); });
     if (guard) {
         guard->removeEventFilter(&tracker);
@@ -136,7 +141,7 @@ void trackMenuBar(HWND hwnd, int index, bool byKey) {
     while (index >= 0) {
         // The procedure may have changed the menu, or destroyed it or the window, in any message.
         Window* w = wm::fromHandle(hwnd);
-        if (!w || !w->menuBar || GetMenu(hwnd) != menu) return;
+        if (!w || !w->menuBar || GetMenu(hwnd) != menu) break;
         titles = wm::menuBarTitles(menu);
         if (static_cast<size_t>(index) >= titles.size() || !opens(titles[static_cast<size_t>(index)])) break;
         wm::MenuBarTitle title = titles[static_cast<size_t>(index)];
@@ -146,7 +151,7 @@ void trackMenuBar(HWND hwnd, int index, bool byKey) {
             break;
         }
         SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(title.popup), MAKELPARAM(index, 0));
-        if (!wm::fromHandle(hwnd) || GetMenu(hwnd) != menu || GetSubMenu(menu, index) != title.popup) return;
+        if (!wm::fromHandle(hwnd) || GetMenu(hwnd) != menu || GetSubMenu(menu, index) != title.popup) break;
         if (automation::active()) {
             wm::takeScriptedChoice(title.popup, hwnd);
             break;
@@ -166,9 +171,20 @@ MenuBarWidget::MenuBarWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd
     setFocusPolicy(Qt::NoFocus);
 }
 
+MenuBarWidget::~MenuBarWidget() {
+    if (openPopup) openPopup->close();
+}
+
+void MenuBarWidget::popupOpened(QMenu* popup, HMENU menu) {
+    openPopup = popup;
+    openMenu = menu;
+}
+
 void MenuBarWidget::menuChanged() {
     laidOut = false;
     painted = false;
+    // A pop-up of the menu the bar no longer shows could choose nothing: it closes.
+    if (openPopup && GetMenu(hwnd) != openMenu) openPopup->close();
     update();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QRegion>
 #include <QWidget>
 
@@ -196,6 +197,9 @@ public:
     int titleAt(int x);          // the position of the title under bar x that can be chosen, -1 when none
     RECT titleRect(int index);   // in bar coordinates; empty when there is no such title
     const QImage& picture();     // the bar as it is painted now
+    // The pop-up open from the bar for menu: it closes when the bar shows another menu, or none.
+    void popupOpened(QMenu* popup, HMENU menu);
+    ~MenuBarWidget() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -214,6 +218,8 @@ private:
     bool laidOut = false;
     bool painted = false;
     QImage image;
+    QPointer<QWidget> openPopup;
+    HMENU openMenu = nullptr;
 };
 
 class FrameWidget : public QWidget {

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdlib>
@@ -23,6 +24,7 @@ namespace {
 
 std::vector<std::string> received;
 HMENU bar, filePopup;
+std::function<void(HWND)> atInitMenuPopup;  // what the procedure does at WM_INITMENUPOPUP, when set
 
 LRESULT CALLBACK RECORDWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -32,6 +34,7 @@ LRESULT CALLBACK RECORDWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_INITMENUPOPUP:
         received.push_back("popup " + std::to_string(LOWORD(lParam)) +
                            (reinterpret_cast<HMENU>(wParam) == GetSubMenu(bar, LOWORD(lParam)) ? "" : " (not its)"));
+        if (atInitMenuPopup) atInitMenuPopup(hwnd);
         return 0;
     case WM_COMMAND:
         received.push_back("command " + std::to_string(wParam));
@@ -337,6 +340,63 @@ TEST_F(MenuBarQt, the_grayed_title_does_not_open_and_right_steps_over_it) {
     pressBar(spans[1].first + 2);
     pump();
     EXPECT_EQ(received, (std::vector<std::string>{"init bar", "popup 1", "popup 3"}));
+}
+
+// The program may destroy the window, its menu or the bar in any message that comes while a pop-up is
+// open (a timer, a posted message): the pop-up closes, nothing of the bar is used after it has gone,
+// and a bar that stays shows no title as open.
+TEST_F(MenuBarQt, the_window_its_menu_or_the_bar_may_go_while_a_popup_is_open) {
+    auto spans = expectedTitles();
+    // Another menu for the window; it goes with the window that has it last.
+    auto other = [] {
+        HMENU menu = CreateMenu();
+        AppendMenu(menu, MF_STRING, 30, "&Other");
+        return menu;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(HWND)> change;
+        bool atInit;  // in the procedure's WM_INITMENUPOPUP, before the pop-up shows
+    } cases[] = {
+        {"DestroyWindow", [](HWND w) { DestroyWindow(w); }, false},
+        {"DestroyMenu", [](HWND w) { DestroyMenu(GetMenu(w)); }, false},
+        {"SetMenu NULL", [](HWND w) { SetMenu(w, nullptr); }, false},
+        {"SetMenu other", [other](HWND w) { SetMenu(w, other()); }, false},
+        {"DestroyMenu of the open pop-up", [](HWND w) { DestroyMenu(GetSubMenu(GetMenu(w), 0)); }, false},
+        {"SetMenu other at WM_INITMENUPOPUP", [other](HWND w) { SetMenu(w, other()); }, true},
+        {"DestroyWindow at WM_INITMENUPOPUP", [](HWND w) { DestroyWindow(w); }, true},
+    };
+    for (const Case& c : cases) {
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        bool seen = false;
+        if (c.atInit) {
+            atInitMenuPopup = [&c](HWND w) {
+                const Case& once = c;
+                atInitMenuPopup = nullptr;
+                once.change(w);
+            };
+        } else {
+            whenOpen([&](QMenu* popup) {
+                seen = true;
+                QPointer<QMenu> guard = popup;
+                c.change(hwnd);
+                EXPECT_TRUE(!guard || !guard->isVisible()) << c.what << ": the pop-up stays open";
+            });
+        }
+        pressBar(spans[0].first + 1);
+        pump();
+        pump();
+        EXPECT_TRUE(seen || c.atInit) << c.what;
+        EXPECT_FALSE(QApplication::activePopupWidget()) << c.what;
+        atInitMenuPopup = nullptr;
+        if (Window* w = wm::fromHandle(hwnd); w && w->menuBar) {
+            QImage picture = w->menuBar->picture();
+            EXPECT_EQ(picture.pixel(2, 2), qRgb(192, 192, 192)) << c.what << ": a title is still shown open";
+        }
+    }
 }
 
 }  // namespace
