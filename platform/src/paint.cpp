@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "gdi_internal.h"
 #include "window_internal.h"
@@ -39,14 +40,21 @@ void releaseMapped(void* info) {
     delete mapping;
 }
 
+// A size QImage refuses (a line beyond its 32-bit byte count) gets no mapping: Qt would not take it, nor
+// free it. Such a window has no image, as before.
 QImage newImage(const QSize& size) {
     constexpr size_t mappedFrom = 256 * 1024;
+    constexpr int widestMapped = (INT_MAX - 31) / 32;
     size_t bytes = static_cast<size_t>(size.width()) * static_cast<size_t>(size.height()) * 4;
-    if (bytes >= mappedFrom) {
+    if (bytes >= mappedFrom && size.width() <= widestMapped) {
         void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (memory != MAP_FAILED)
-            return QImage(static_cast<uchar*>(memory), size.width(), size.height(), size.width() * 4,
-                          QImage::Format_RGB32, releaseMapped, new std::pair<void*, size_t>(memory, bytes));
+        if (memory != MAP_FAILED) {
+            auto* mapping = new std::pair<void*, size_t>(memory, bytes);
+            QImage image(static_cast<uchar*>(memory), size.width(), size.height(), static_cast<qsizetype>(size.width()) * 4,
+                         QImage::Format_RGB32, releaseMapped, mapping);
+            if (!image.isNull()) return image;
+            releaseMapped(mapping);
+        }
     }
     return QImage(size, QImage::Format_RGB32);
 }

@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
 
 #include "platform.h"
 #include "window_internal.h"
@@ -37,13 +40,31 @@ LRESULT CALLBACK FILLWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     return 0;
 }
 
-TEST(QtPaint, the_client_widget_shows_the_backing_image_around_and_beside_child_windows) {
+// One application for the tests of the process.
+void startApplication() {
+    static bool started = false;
+    if (started) return;
+    started = true;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "qt_paint_test";
     static char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    new QApplication(argc, argv);
     wm::startQueue();
+}
+
+// The process's mapped memory in MiB.
+long mappedMiB() {
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return pages * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+TEST(QtPaint, the_client_widget_shows_the_backing_image_around_and_beside_child_windows) {
+    startApplication();
     for (const char* className : {"Red", "Blue"}) {
         WNDCLASS wc{};
         wc.lpfnWndProc = FILLWND;
@@ -67,6 +88,41 @@ TEST(QtPaint, the_client_widget_shows_the_backing_image_around_and_beside_child_
     } probes[] = {{0, 0, red},   {10, 35, red},  {45, 50, blue}, {69, 69, blue}, {70, 50, red},
                   {100, 65, green}, {130, 70, blue}, {160, 70, green}, {45, 75, red}, {299, 199, green}};
     for (const Probe& p : probes) EXPECT_EQ(shown.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+    DestroyWindow(parent);
+}
+
+// A large window's image is given back with the window; a window wider than any image can be has
+// none, and draws nothing, rather than holding memory it cannot use.
+TEST(QtPaint, a_large_backing_image_goes_with_its_window_and_an_impossible_one_is_not_made) {
+    startApplication();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "Plain";
+    ASSERT_TRUE(RegisterClass(&wc));
+    long before = mappedMiB();
+    for (int i = 0; i < 8; ++i) {
+        HWND large = CreateWindow("Plain", "Large", WS_OVERLAPPEDWINDOW, 0, 0, 2000, 1500, nullptr, nullptr, nullptr,
+                                  nullptr);
+        ASSERT_TRUE(large);
+        HDC dc = GetDC(large);
+        EXPECT_TRUE(PatBlt(dc, 0, 0, 2000, 1500, BLACKNESS));
+        EXPECT_EQ(large->image.width(), 2000);
+        ReleaseDC(large, dc);
+        DestroyWindow(large);
+    }
+    EXPECT_LT(mappedMiB() - before, 32) << "the images of eight 2000 x 1500 windows (11 MiB each) stay mapped";
+
+    HWND parent = CreateWindow("Plain", "Parent", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr,
+                               nullptr);
+    before = mappedMiB();
+    HWND wide = CreateWindow("Plain", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 600000000, 1, parent, nullptr, nullptr,
+                             nullptr);
+    ASSERT_TRUE(wide);
+    HDC dc = GetDC(wide);
+    PatBlt(dc, 0, 0, 100, 1, BLACKNESS);
+    ReleaseDC(wide, dc);
+    EXPECT_TRUE(wide->image.isNull());
+    EXPECT_LT(mappedMiB() - before, 32) << "memory was mapped for an image that cannot be";
     DestroyWindow(parent);
 }
 
