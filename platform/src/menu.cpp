@@ -286,6 +286,9 @@ void attachMenu(Window* w) {
 
 void destroyWindowMenu(Window* w) {
     HWND hwnd = w;
+    // A TrackPopupMenu open for the window ends with it: its choice would go nowhere.
+    for (const std::unique_ptr<Menu>& m : menus)
+        if (m->popupOwner == hwnd && m->qtMenu) m->qtMenu->close();
     if (Menu* m = menuFromHandle(w->menu)) {
         m->window = nullptr;
         w->menu = nullptr;

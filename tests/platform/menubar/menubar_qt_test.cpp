@@ -399,4 +399,29 @@ TEST_F(MenuBarQt, the_window_its_menu_or_the_bar_may_go_while_a_popup_is_open) {
     }
 }
 
+// The same for a pop-up of TrackPopupMenu: the menu or its owner may go while it is open.
+TEST_F(MenuBarQt, a_tracked_popup_menu_or_its_owner_may_go_while_it_is_open) {
+    for (bool destroyWindow : {false, true}) {
+        if (destroyWindow) {
+            TearDown();
+            SetUp();
+        }
+        HMENU context = CreatePopupMenu();
+        AppendMenu(context, MF_STRING, 40, "&Context");
+        bool seen = false;
+        whenOpen([&](QMenu* popup) {
+            seen = true;
+            QPointer<QMenu> guard = popup;
+            if (destroyWindow) DestroyWindow(hwnd);
+            else DestroyMenu(context);
+            EXPECT_TRUE(!guard || !guard->isVisible()) << "the pop-up stays open";
+        });
+        EXPECT_TRUE(TrackPopupMenu(context, 0, 100, 100, 0, hwnd, nullptr));
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(QApplication::activePopupWidget());
+        EXPECT_EQ(GetMenuItemCount(context), destroyWindow ? 1 : -1);
+        if (destroyWindow) DestroyMenu(context);
+    }
+}
+
 }  // namespace
