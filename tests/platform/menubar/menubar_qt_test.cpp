@@ -17,6 +17,7 @@
 
 #include "platform.h"
 #include "window_internal.h"
+#include "../qt_application.h"
 
 const ResourceTable programResources = {};
 
@@ -66,12 +67,7 @@ bool isQtMenuWidget(QWidget* widget) { return qobject_cast<QMenu*>(widget) || qo
 class MenuBarQt : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "menubar_qt_test";
-        static char* argv[] = {name, nullptr};
-        application = new QApplication(argc, argv);
-        wm::startQueue();
+        application = startLayerApplication("menubar_qt_test");
         WNDCLASS wc{};
         wc.lpfnWndProc = RECORDWND;
         wc.lpszClassName = "Record";

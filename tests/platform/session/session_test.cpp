@@ -11,6 +11,7 @@
 #include "e2e.h"
 #include "platform.h"
 #include "window_internal.h"
+#include "../qt_application.h"
 
 const ResourceTable programResources = {};
 
@@ -41,12 +42,7 @@ protected:
         sandbox = new e2e::Sandbox;
         transcript = sandbox->path("transcript.txt");
         setenv("ZANTRA_TRANSCRIPT", transcript.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "session_test";
-        static char* argv[] = {name, nullptr};
-        application = new QApplication(argc, argv);
-        wm::startQueue();
+        application = startLayerApplication("session_test");
         WNDCLASS wc{};
         wc.lpfnWndProc = ANSWERWND;
         wc.lpszClassName = "Answer";

@@ -15,6 +15,7 @@
 
 #include "platform.h"
 #include "window_internal.h"
+#include "../qt_application.h"
 
 const ResourceTable programResources = {};
 
@@ -57,12 +58,7 @@ LRESULT CALLBACK RECORDWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 class QtInput : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "qt_input_test";
-        static char* argv[] = {name, nullptr};
-        application = new QApplication(argc, argv);
-        wm::startQueue();
+        application = startLayerApplication("qt_input_test");
         WNDCLASS wc{};
         wc.lpfnWndProc = RECORDWND;
         wc.lpszClassName = "Record";

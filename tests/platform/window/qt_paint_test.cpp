@@ -13,6 +13,7 @@
 
 #include "platform.h"
 #include "window_internal.h"
+#include "../qt_application.h"
 
 const ResourceTable programResources = {};
 
@@ -45,12 +46,7 @@ void startApplication() {
     static bool started = false;
     if (started) return;
     started = true;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "qt_paint_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    wm::startQueue();
+    startLayerApplication("qt_paint_test");
 }
 
 // The process's mapped memory in MiB.
