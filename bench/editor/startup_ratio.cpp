@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
                     k, b, k / b, m, k / m);
     }
     if (outputChoiceShown)
-        std::printf("note: the usual start showed the output choice all the same (the settings file was not read)\n");
+        std::printf("note: the usual start showed the output choice all the same (the device in the settings file was not taken)\n");
     std::filesystem::remove_all(dir);
     std::filesystem::remove_all(runtime);
     return 0;
