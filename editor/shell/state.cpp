@@ -20,6 +20,7 @@ HCURSOR animationCursor[3];
 const int panelCommand[PANEL_COUNT] = {CMD_LINKS_RANGES,        CMD_SAMPLED_SOURCES,        CMD_MODULATION_SOURCES,
                                        CMD_PRIMARY_MODULATIONS, CMD_SECONDARY_MODULATIONS, CMD_GENERAL_SETTINGS};
 HWND panelHandle[PANEL_COUNT];
+HWND panelButtonHandle[PANEL_COUNT];
 short panelOpenFlag[PANEL_COUNT];
 POINT rememberedPosition[PANEL_COUNT] = {{110, 110}, {120, 120}, {130, 130}, {140, 140}, {150, 150}, {160, 160}};
 DLGPROC panelProcedure[PANEL_COUNT];

@@ -33,6 +33,9 @@ extern HWND panelHandle[PANEL_COUNT];         // 0 while the panel is closed
 extern short panelOpenFlag[PANEL_COUNT];      // whether the panel is reopened at start
 extern POINT rememberedPosition[PANEL_COUNT]; // top-left corner of the panel window, screen coordinates
 extern DLGPROC panelProcedure[PANEL_COUNT];   // the panels' procedure instances
+// The Keyboard gadget's owner-drawn buttons, one per panel (control identifier: the panel's command);
+// 0 until the Keyboard gadget has made them.
+extern HWND panelButtonHandle[PANEL_COUNT];
 
 // The gadgets' window classes.
 #define STAFF_CLASS "korvanTest"
