@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "gdi_internal.h"
+#include "gdi/internal.h"
 #include "platform.h"
 
 const ResourceTable programResources = {};

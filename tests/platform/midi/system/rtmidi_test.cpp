@@ -1,0 +1,193 @@
+// The system back-end on a real MIDI server: a JACK server with the dummy driver and a client of the test's
+// own; without an ALSA sequencer or a JACK server, no devices and not a word on standard error. And its
+// module: loaded at the first call without the device file, never with it, and named when it is missing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <sstream>
+
+#include "../jack_support.h"
+#include "../midi_test_support.h"
+
+namespace {
+
+using namespace miditest;
+using namespace std::chrono_literals;
+
+class JackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.running()) << "jackd did not start";
+        ASSERT_TRUE(synth.ok());
+        unsetenv("ZANTRA_MIDI");
+        setenv("ZANTRA_RUNTIME", scratch.file("runtime").c_str(), 1);
+        midi::reloadDevices();
+        Recorder::instance().install();
+    }
+    HMIDIOUT openOutput(const std::string& name) {
+        HMIDIOUT out = nullptr;
+        UINT id = outputNamed(name);
+        EXPECT_NE(id, static_cast<UINT>(-1)) << name;
+        EXPECT_EQ(midiOutOpen(&out, id, reinterpret_cast<uintptr_t>(fakeWindow()), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+        return out;
+    }
+    // Sends bytes as one long message and waits for the header to come back.
+    std::chrono::steady_clock::duration sendLong(HMIDIOUT out, Bytes& bytes) {
+        MIDIHDR header{reinterpret_cast<LPSTR>(bytes.data()), static_cast<DWORD>(bytes.size()), 0, 0, 0, nullptr, 0};
+        EXPECT_EQ(midiOutPrepareHeader(out, &header, sizeof header), MMSYSERR_NOERROR);
+        Recorder::instance().clear();
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(midiOutLongMsg(out, &header, sizeof header), MMSYSERR_NOERROR);
+        EXPECT_TRUE(Recorder::instance().waitFor(MM_MOM_DONE, 1, 60s));
+        auto done = Recorder::instance().of(MM_MOM_DONE).at(0).when;
+        EXPECT_EQ(midiOutUnprepareHeader(out, &header, sizeof header), MMSYSERR_NOERROR);
+        return done - start;
+    }
+    ScratchDirectory scratch;
+    jacktest::Server server;
+    jacktest::Client synth{"synth", {"b-in", "a-in"}, true};
+};
+
+TEST_F(JackTest, the_client_ports_are_devices_sorted_by_name_with_stable_identifiers) {
+    ASSERT_EQ(midiOutGetNumDevs(), 2u);
+    ASSERT_EQ(midiInGetNumDevs(), 1u);
+    const char* names[] = {"synth:a-in", "synth:b-in"};
+    std::string listed;
+    for (UINT i = 0; i < 2; ++i) {
+        MIDIOUTCAPS caps{};
+        ASSERT_EQ(midiOutGetDevCaps(i, &caps, sizeof caps), MMSYSERR_NOERROR);
+        EXPECT_STREQ(caps.szPname, names[i]);
+        EXPECT_EQ(caps.wMid, 0);
+        EXPECT_EQ(caps.wPid, midi::productIdentifier(names[i]));
+        EXPECT_GE(caps.wPid, 1);
+        EXPECT_LE(caps.wPid, 32767);
+        listed += "out 0 " + std::to_string(caps.wPid) + " " + names[i] + "\n";
+    }
+    MIDIINCAPS caps{};
+    ASSERT_EQ(midiInGetDevCaps(0, &caps, sizeof caps), MMSYSERR_NOERROR);
+    EXPECT_STREQ(caps.szPname, "synth:out");
+    listed += "in 0 " + std::to_string(caps.wPid) + " synth:out\n";
+
+    // Another process finds the same devices under the same numbers, and the back-ends say nothing.
+    HelperRun run = runHelper({"list"}, {}, scratch);
+    EXPECT_NE(run.out.find(listed), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+// The dynamic loader's log of the helper (LD_DEBUG=files): the module and its libraries come with the first
+// MIDI call, by dlopen, not with the program.
+TEST_F(JackTest, the_first_call_loads_the_system_module_and_its_libraries_which_list_the_jack_ports) {
+    HelperRun run = runHelper({"list"}, {{"LD_DEBUG", "files"}}, scratch);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("count 2 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" synth:a-in\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" synth:out\n"), std::string::npos) << run.out;
+    size_t module = run.err.find("lib/zantra-midi-system.so [0];  dynamically loaded by");
+    ASSERT_NE(module, std::string::npos) << run.err;
+    for (const char* library : {"file=librtmidi.so", "file=libasound.so", "file=libjack.so"}) {
+        size_t loaded = run.err.find(library);
+        EXPECT_NE(loaded, std::string::npos) << library;
+        EXPECT_GT(loaded, module) << library << " was loaded before the module";
+    }
+}
+
+TEST_F(JackTest, a_patch_and_a_whole_bank_arrive_byte_exact_at_the_pace_of_the_wire) {
+    HMIDIOUT out = openOutput("synth:a-in");
+    Bytes patch = records(1);
+    sendLong(out, patch);
+    // Port 1 of the client is a-in (b-in was registered first).
+    std::vector<jacktest::Arrival> arrived = synth.collect(265, 5s, 1);
+    ASSERT_EQ(arrived.size(), 1u);
+    EXPECT_EQ(arrived[0].bytes, patch);
+
+    Bytes bank = records(192);
+    auto took = sendLong(out, bank);
+    // 50,880 bytes of 10 bits at 31,250 bits a second.
+    EXPECT_GE(took, std::chrono::microseconds(16281600));
+    EXPECT_EQ(midiOutShortMsg(out, 0x7F3C91), MMSYSERR_NOERROR);
+    arrived = synth.collect(bank.size() + 3, 10s, 1);
+    ASSERT_EQ(arrived.size(), 193u);
+    Bytes joined;
+    for (size_t i = 0; i < 192; ++i) {
+        EXPECT_EQ(arrived[i].bytes.size(), 265u) << "message " << i;
+        joined.insert(joined.end(), arrived[i].bytes.begin(), arrived[i].bytes.end());
+    }
+    EXPECT_EQ(joined, bank);
+    EXPECT_EQ(arrived[192].bytes, (Bytes{0x91, 0x3C, 0x7F}));
+    EXPECT_TRUE(synth.take(0).empty());  // nothing strayed to the other port
+    EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
+}
+
+TEST_F(JackTest, a_note_from_the_client_arrives_as_mim_data_and_system_exclusive_is_dropped) {
+    HMIDIIN in = nullptr;
+    ASSERT_EQ(midiInOpen(&in, 0, reinterpret_cast<uintptr_t>(fakeWindow()), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+    ASSERT_EQ(midiInStart(in), MMSYSERR_NOERROR);
+    synth.send({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7});
+    synth.send({0x90, 0x3C, 0x64});
+    ASSERT_TRUE(Recorder::instance().waitFor(MM_MIM_DATA, 1, 10s));
+    std::this_thread::sleep_for(50ms);  // time for anything else to arrive
+    auto data = Recorder::instance().of(MM_MIM_DATA);
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(data[0].wParam, reinterpret_cast<WPARAM>(in));
+    EXPECT_EQ(data[0].lParam, 0x643C90);
+    EXPECT_EQ(midiInClose(in), MMSYSERR_NOERROR);
+}
+
+TEST_F(JackTest, a_second_process_cannot_open_a_port_the_first_holds) {
+    HMIDIOUT out = openOutput("synth:b-in");
+    HelperRun other = runHelper({"open-out", "synth:b-in"}, {}, scratch);
+    EXPECT_NE(other.out.find("open 4\n"), std::string::npos) << other.out;  // MMSYSERR_ALLOCATED
+    other = runHelper({"open-out", "synth:a-in"}, {}, scratch);
+    EXPECT_NE(other.out.find("open 0\n"), std::string::npos) << other.out;
+    EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
+    other = runHelper({"open-out", "synth:b-in"}, {}, scratch);
+    EXPECT_NE(other.out.find("open 0\nclose 0\n"), std::string::npos) << other.out;
+}
+
+TEST(SystemBackEnd, without_an_alsa_sequencer_or_a_jack_server_there_are_no_devices_and_no_messages) {
+    struct stat info {};
+    if (stat("/dev/snd/seq", &info) == 0) GTEST_SKIP() << "this machine has an ALSA sequencer";
+    ScratchDirectory scratch;
+    unsetenv("ZANTRA_MIDI");
+    HelperRun run = runHelper({"list"}, {{"JACK_DEFAULT_SERVER", "zantra-no-server-" + std::to_string(getpid())}}, scratch);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.substr(0, 8), "count 0 ") << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(SystemModule, a_program_with_the_device_file_loads_neither_the_module_nor_its_libraries) {
+    ScratchDirectory scratch;
+    writeFile(scratch.file("devices.txt"), "out 2 201 \"Synth\" capture=" + scratch.file("synth.bin") + "\n");
+    HelperRun run = runHelper({"open-out", "Synth"}, {{"ZANTRA_MIDI", scratch.file("devices.txt")},
+                                                      {"ZANTRA_RUNTIME", scratch.file("runtime")},
+                                                      {"LD_DEBUG", "files"}},
+                              scratch);
+    EXPECT_EQ(run.out, "open 0\nclose 0\n");
+    ASSERT_NE(run.err.find("calling init"), std::string::npos) << "no loader log:\n" << run.err;
+    for (const char* name : {"zantra-midi-system", "librtmidi", "libasound", "libjack", "libdb-"})
+        EXPECT_EQ(run.err.find(name), std::string::npos) << name << " loaded:\n" << run.err;
+}
+
+// A copy of the helper in a bin/ with no lib/ beside it finds no module: one line names the file and the
+// reason, and the system has no devices, however often it is asked.
+TEST(SystemModule, a_missing_module_gives_no_devices_and_one_line_naming_it) {
+    ScratchDirectory scratch;
+    unsetenv("ZANTRA_MIDI");
+    setenv("ZANTRA_RUNTIME", scratch.file("runtime").c_str(), 1);
+    std::filesystem::create_directory(scratch.file("bin"));
+    std::string copy = scratch.file("bin/midi_helper");
+    std::filesystem::copy_file(MIDI_HELPER, copy);
+    HelperRun run = runHelper({"list"}, {{"JACK_DEFAULT_SERVER", "zantra-no-server-" + std::to_string(getpid())}},
+                              scratch, copy);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.substr(0, 8), "count 0 ") << run.out;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(scratch.file("bin/../lib/zantra-midi-system.so")), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+    EXPECT_EQ(runHelper({"open-out", "Synth"}, {}, scratch, copy).out, "open 2\n");  // MMSYSERR_BADDEVICEID
+}
+
+}  // namespace
