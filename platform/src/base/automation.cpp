@@ -1,5 +1,5 @@
 // The script: reading it, answers for modal interactions and the registry of step verbs. The idle
-// actions, which need the window manager, are in automation_idle.cpp; this part stays free of Qt so
+// actions, which need the window manager, are in windowing/automation_idle.cpp; this part stays free of Qt so
 // that programs without a window can take their answers without loading the windowing side.
 #include <fcntl.h>
 #include <unistd.h>

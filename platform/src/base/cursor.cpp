@@ -3,7 +3,7 @@
 // SetCursor changes the pointer shown over the whole program until the next change, as the platform
 // does; DefWindowProc's WM_SETCURSOR puts the class cursor back when the pointer moves over a client
 // area, so a window without a class cursor keeps what the program set. The handles live here; the
-// shape on the screen is the windowing side's (cursor_qt.cpp).
+// shape on the screen is the windowing side's (windowing/cursor_qt.cpp).
 #include <cstdint>
 #include <map>
 #include <memory>

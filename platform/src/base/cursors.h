@@ -1,6 +1,6 @@
 // Cursors between the base, which keeps the handles, the program's current cursor and the show
 // count (cursor.cpp, free of Qt), and the windowing side, which puts the shape on the screen
-// (cursor_qt.cpp). A program without windows sets its busy cursor without loading the windowing side.
+// (windowing/cursor_qt.cpp). A program without windows sets its busy cursor without loading the windowing side.
 #pragma once
 
 #include "platform.h"

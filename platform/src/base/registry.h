@@ -33,7 +33,7 @@ bool raiseForeignWindow(const ForeignWindow& window);
 void setRaiseHandler(void (*handler)(uint64_t id));
 // Hands the requests waiting on this process's raise socket to the handler.
 void receiveRaiseRequests();
-// The event loop that watches the raise socket is the windowing side's (registry_watch.cpp): it calls
+// The event loop that watches the raise socket is the windowing side's (windowing/registry_watch.cpp): it calls
 // receiveRaiseRequests on the program's thread. Watching needs an application (false while there is
 // none) and is started once per process; unwatching stops it.
 bool watchRaiseSocket(int fd);

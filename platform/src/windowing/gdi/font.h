@@ -1,5 +1,5 @@
 // Realised fonts, shared by GDI's text files: a LOGFONT's face, metrics and glyph masks, from the font's
-// file through FreeType (gdi_font_file.cpp) or, where the file is missing, through Qt (gdi_font_qt.cpp).
+// file through FreeType (font_file.cpp) or, where the file is missing, through Qt (font_qt.cpp).
 #pragma once
 
 #include <array>
@@ -61,7 +61,7 @@ void realiseWithQt(const LOGFONT& logFont, FontFace& face);
 void renderQtGlyph(const FontFace& face, unsigned char code, Glyph& glyph);
 bool qtFontsAvailable();
 
-// Forgets every realised font; the next use realises them again (gdi_text.cpp).
+// Forgets every realised font; the next use realises them again (text.cpp).
 void dropRealisedFonts();
 
 }  // namespace gdi

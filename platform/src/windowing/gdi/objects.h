@@ -25,7 +25,7 @@ struct ImageDeleter {
 };
 using ImagePtr = std::unique_ptr<QImage, ImageDeleter>;
 
-struct FontFace;  // a realised font: Qt font, metrics and glyph cache, shared by equal LOGFONTs (gdi_text.cpp)
+struct FontFace;  // a realised font: Qt font, metrics and glyph cache, shared by equal LOGFONTs (text.cpp)
 
 enum class Kind { Pen, Brush, Font, Bitmap };
 
@@ -119,7 +119,7 @@ uint32_t brushPixel(const GdiObject* brush, const DcState& state, const Surface&
 uint32_t applyRop2(int rop2, uint32_t pen, uint32_t dest);
 uint32_t applyRop3(DWORD rop, uint32_t pattern, uint32_t source, uint32_t dest);
 
-// Text (gdi_text.cpp).
+// Text (text.cpp).
 FontFace& faceOf(GdiObject* font);
 void stockFontLogFont(int index, LOGFONT& font);
 

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         std::perror(path);
         return 1;
     }
-    std::fprintf(out, "# The text corpus as GDI draws it (tests/platform/text/text_golden); the fonts are\n"
+    std::fprintf(out, "# The text corpus as GDI draws it (tests/platform/windowing/gdi/text/text_golden); the fonts are\n"
                       "# fonts-liberation 1.07.4, rendered by FreeType 2.12.1 in monochrome with full hinting.\n");
     for (const std::string& line : lines) std::fprintf(out, "%s\n", line.c_str());
     if (path && std::fclose(out) != 0) {
