@@ -138,12 +138,9 @@ void paint(HWND hwnd, ComboState& state, HDC hdc) {
     bool highlighted = state.focused && !dropped && isEnabled;
     if (highlighted) fill(hdc, textBox, sysColor(COLOR_HIGHLIGHT));
     if (state.selection >= 0) {
-        const std::string& text = state.items[static_cast<size_t>(state.selection)];
         SetBkMode(hdc, TRANSPARENT);
-        SetTextColor(hdc, !isEnabled ? sysColor(COLOR_GRAYTEXT) : highlighted ? sysColor(COLOR_HIGHLIGHTTEXT) : sysColor(COLOR_WINDOWTEXT));
         int y = textBox.top + (textBox.bottom - textBox.top - state.itemHeight) / 2;
-        if (!text.empty())
-            ExtTextOut(hdc, textBox.left + 1, y, ETO_CLIPPED, &textBox, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+        drawItemText(hdc, state.items[static_cast<size_t>(state.selection)], textBox.left + 1, y, textBox, isEnabled, highlighted);
     }
     if (highlighted) DrawFocusRect(hdc, &textBox);
     if (oldFont) SelectObject(hdc, oldFont);
@@ -197,16 +194,7 @@ void keyDown(HWND hwnd, ComboState& state, WPARAM key) {
 }
 
 int insertAt(HWND hwnd, ComboState& state, int index, LPCSTR text) {
-    std::string item = text ? text : "";
-    if (index < 0 || index > count(state)) index = count(state);
-    if (styleOf(hwnd) & CBS_SORT) {
-        auto at = std::find_if(state.items.begin(), state.items.end(),
-                               [&](const std::string& other) { return strcasecmp(other.c_str(), item.c_str()) > 0; });
-        index = static_cast<int>(at - state.items.begin());
-    }
-    state.items.insert(state.items.begin() + index, item);
-    if (state.selection >= index) ++state.selection;
-    return index;
+    return insertRow(state.items, state.selection, index, text, styleOf(hwnd) & CBS_SORT);
 }
 
 }  // namespace
@@ -325,10 +313,9 @@ LRESULT comboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case CB_DELETESTRING: {
         int index = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (index < 0 || index >= count(*state)) return CB_ERR;
-        state->items.erase(state->items.begin() + index);
-        if (state->selection == index) setSelection(hwnd, *state, -1);
-        else if (state->selection > index) --state->selection;
+        bool shownRowGoes = index == state->selection;
+        if (!eraseRow(state->items, state->selection, index)) return CB_ERR;
+        if (shownRowGoes) setSelection(hwnd, *state, -1);
         return count(*state);
     }
     case CB_RESETCONTENT:
@@ -351,18 +338,10 @@ LRESULT comboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (state->list) SendMessage(state->list, LB_SETCURSEL, wParam, 0);
         return index;
     }
-    case CB_GETLBTEXT: {
-        int index = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (index < 0 || index >= count(*state) || !lParam) return CB_ERR;
-        const std::string& text = state->items[static_cast<size_t>(index)];
-        std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
-        return static_cast<LRESULT>(text.size());
-    }
-    case CB_GETLBTEXTLEN: {
-        int index = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (index < 0 || index >= count(*state)) return CB_ERR;
-        return static_cast<LRESULT>(state->items[static_cast<size_t>(index)].size());
-    }
+    case CB_GETLBTEXT:
+        return copyRowText(state->items, static_cast<int>(static_cast<intptr_t>(wParam)), reinterpret_cast<LPSTR>(lParam));
+    case CB_GETLBTEXTLEN:
+        return rowTextLength(state->items, static_cast<int>(static_cast<intptr_t>(wParam)));
     case CB_FINDSTRING:
         return findPrefix(*state, static_cast<int>(static_cast<intptr_t>(wParam)), reinterpret_cast<LPCSTR>(lParam));
     case CB_SELECTSTRING: {

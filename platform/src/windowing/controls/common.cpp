@@ -244,6 +244,11 @@ std::vector<std::pair<size_t, size_t>> wrapLines(HDC hdc, const std::string& tex
 
 }  // namespace
 
+void drawItemText(HDC hdc, const std::string& text, int x, int y, const RECT& clip, bool enabled, bool highlighted) {
+    SetTextColor(hdc, !enabled ? sysColor(COLOR_GRAYTEXT) : highlighted ? sysColor(COLOR_HIGHLIGHTTEXT) : sysColor(COLOR_WINDOWTEXT));
+    if (!text.empty()) ExtTextOut(hdc, x, y, ETO_CLIPPED, &clip, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+}
+
 void drawLabel(HDC hdc, const std::string& text, const RECT& rect, UINT align, bool wrap, bool prefixes,
                COLORREF color) {
     ShownText shown = stripMnemonic(text, prefixes);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform.h"
 
@@ -101,6 +102,21 @@ void drawLabel(HDC hdc, const std::string& text, const RECT& rect, UINT align, b
                COLORREF color);
 // The mnemonic character of a control's text, 0 when none (lower case).
 char mnemonicOf(const std::string& text);
+// One line of a row, a field or a part of one at x, y, clipped to clip, in the colour of its state: grey
+// text in a disabled control, the highlight's text colour where it is highlighted. Sets no background.
+void drawItemText(HDC hdc, const std::string& text, int x, int y, const RECT& clip, bool enabled, bool highlighted);
+
+// The rows of a list box and of a combo box, and the selected row (-1: none) that follows them.
+// Inserts text before row index (past the end or negative: at the end; sorted: in its place by case-blind
+// order) and answers the row it took.
+int insertRow(std::vector<std::string>& rows, int& selection, int index, LPCSTR text, bool sorted);
+// Removes row index; the selection goes with its row. False when there is no such row.
+bool eraseRow(std::vector<std::string>& rows, int& selection, int index);
+// LB_GETTEXT and CB_GETLBTEXT: copies row index with its terminating zero into the caller's buffer (as
+// large as the row's length asks) and answers the length; LB_GETTEXTLEN and CB_GETLBTEXTLEN: the length.
+// -1 (LB_ERR, CB_ERR) when there is no such row or no buffer.
+LRESULT copyRowText(const std::vector<std::string>& rows, int index, LPSTR buffer);
+LRESULT rowTextLength(const std::vector<std::string>& rows, int index);
 
 // The dialog manager's side of a control's keys: WM_GETDLGCODE answers.
 #define DLGC_WANTARROWS 0x0001

@@ -197,8 +197,7 @@ void paint(HWND hwnd, EditState& state, HDC hdc) {
             IntersectRect(&band, &band, &inner);
             fill(hdc, band, sysColor(COLOR_HIGHLIGHT));
         }
-        SetTextColor(hdc, !isEnabled ? sysColor(COLOR_GRAYTEXT) : run.selected ? sysColor(COLOR_HIGHLIGHTTEXT) : sysColor(COLOR_WINDOWTEXT));
-        ExtTextOut(hdc, left, y, ETO_CLIPPED, &inner, piece.c_str(), static_cast<UINT>(piece.size()), nullptr);
+        drawItemText(hdc, piece, left, y, inner, isEnabled, run.selected);
     }
     if (state.focused && !showSelection) {
         int cx = x + textWidth(hdc, state.text.substr(0, static_cast<size_t>(state.caret)));

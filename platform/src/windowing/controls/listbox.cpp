@@ -12,11 +12,9 @@
 //           LB_GETCURSEL, LB_GETTEXT, LB_GETTEXTLEN, LB_GETCOUNT, LB_GETTOPINDEX, LB_SETTOPINDEX,
 //           LB_SETCOLUMNWIDTH.
 // LB_SETCURSEL sends no notification; a user's click, key or double-click does.
-#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <vector>
 
 #include "controls.h"
@@ -193,15 +191,7 @@ void choose(HWND hwnd, ListState& state, int index) {
 }
 
 int insertAt(HWND hwnd, ListState& state, int index, LPCSTR text) {
-    std::string item = text ? text : "";
-    if (index < 0 || index > count(state)) index = count(state);
-    if (styleOf(hwnd) & LBS_SORT) {
-        auto at = std::find_if(state.items.begin(), state.items.end(),
-                               [&](const std::string& other) { return strcasecmp(other.c_str(), item.c_str()) > 0; });
-        index = static_cast<int>(at - state.items.begin());
-    }
-    state.items.insert(state.items.begin() + index, item);
-    if (state.selection >= index) ++state.selection;
+    index = insertRow(state.items, state.selection, index, text, styleOf(hwnd) & LBS_SORT);
     refresh(hwnd, state);
     return index;
 }
@@ -232,10 +222,7 @@ void paint(HWND hwnd, ListState& state, HDC hdc) {
         IntersectRect(&shown, &r, &area);
         bool selected = index == state.selection;
         if (selected) fill(hdc, shown, sysColor(COLOR_HIGHLIGHT));
-        SetTextColor(hdc, !isEnabled ? sysColor(COLOR_GRAYTEXT) : selected ? sysColor(COLOR_HIGHLIGHTTEXT) : sysColor(COLOR_WINDOWTEXT));
-        const std::string& text = state.items[static_cast<size_t>(index)];
-        if (!text.empty())
-            ExtTextOut(hdc, r.left + 2, r.top, ETO_CLIPPED, &shown, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+        drawItemText(hdc, state.items[static_cast<size_t>(index)], r.left + 2, r.top, shown, isEnabled, selected);
         if (state.focused && !state.combo && index == state.caret) DrawFocusRect(hdc, &shown);
     }
     if (oldFont) SelectObject(hdc, oldFont);
@@ -487,11 +474,7 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return insertAt(hwnd, *state, index, reinterpret_cast<LPCSTR>(lParam));
     }
     case LB_DELETESTRING: {
-        int index = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (index < 0 || index >= count(*state)) return LB_ERR;
-        state->items.erase(state->items.begin() + index);
-        if (state->selection == index) state->selection = -1;
-        else if (state->selection > index) --state->selection;
+        if (!eraseRow(state->items, state->selection, static_cast<int>(static_cast<intptr_t>(wParam)))) return LB_ERR;
         state->top = std::min(state->top, maxScroll(hwnd, *state) * scrollUnit(hwnd, *state));
         refresh(hwnd, *state);
         return count(*state);
@@ -515,18 +498,10 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LB_GETCURSEL:
         return state->selection >= 0 ? state->selection : LB_ERR;
-    case LB_GETTEXT: {
-        int index = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (index < 0 || index >= count(*state) || !lParam) return LB_ERR;
-        const std::string& text = state->items[static_cast<size_t>(index)];
-        std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
-        return static_cast<LRESULT>(text.size());
-    }
-    case LB_GETTEXTLEN: {
-        int index = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (index < 0 || index >= count(*state)) return LB_ERR;
-        return static_cast<LRESULT>(state->items[static_cast<size_t>(index)].size());
-    }
+    case LB_GETTEXT:
+        return copyRowText(state->items, static_cast<int>(static_cast<intptr_t>(wParam)), reinterpret_cast<LPSTR>(lParam));
+    case LB_GETTEXTLEN:
+        return rowTextLength(state->items, static_cast<int>(static_cast<intptr_t>(wParam)));
     case LB_GETCOUNT:
         return count(*state);
     case LB_GETTOPINDEX:
