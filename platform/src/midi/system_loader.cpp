@@ -1,6 +1,7 @@
 // Loading the system MIDI back-end on first need: its shared module lies in lib/ beside the running
 // binary's directory (bin/), found from the binary's own path, not from the environment. A program
-// whose devices come from the device file never loads it, nor RtMidi, ALSA and JACK with it.
+// whose devices come from the device file never loads it, nor RtMidi, ALSA and JACK with it; nor does
+// one on a machine where no ALSA sequencer and no JACK server can answer.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "midi_backend.h"
 #include "registry.h"
+#include "system_presence.h"
 
 namespace midi {
 
@@ -38,6 +40,9 @@ const SystemBackEnd* loadSystemBackEnd() {
 }  // namespace
 
 void listSystemDevices(DeviceList& list) {
+    // With neither an ALSA sequencer nor a JACK server to ask there are no ports, and no reason to load
+    // the module and its libraries (about 3 ms), nor to try a JACK client (another 3).
+    if (!alsaSequencerMayAnswer() && !jackServerMayAnswer()) return;
     static const SystemBackEnd* const backEnd = loadSystemBackEnd();
     if (backEnd) backEnd->listDevices(list, paths::programName().c_str());
 }

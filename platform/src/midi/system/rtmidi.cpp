@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "midi_backend.h"
+#include "system_presence.h"
 
 namespace midi {
 
@@ -221,7 +222,7 @@ void listDevices(DeviceList& list, const char* programName) {
             list.inputs.push_back(deviceFor(port, false, client));
     }
     std::vector<Port> outputs, inputs;
-    if (listJackPorts(outputs, inputs)) {
+    if (jackServerMayAnswer() && listJackPorts(outputs, inputs)) {
         for (const Port& port : outputs) list.outputs.push_back(deviceFor(port, true, client));
         for (const Port& port : inputs) list.inputs.push_back(deviceFor(port, false, client));
     }

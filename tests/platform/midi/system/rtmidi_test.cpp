@@ -1,12 +1,16 @@
 // The system back-end on a real MIDI server: a JACK server with the dummy driver and a client of the test's
 // own; without an ALSA sequencer or a JACK server, no devices and not a word on standard error. And its
-// module: loaded at the first call without the device file, never with it, and named when it is missing.
+// module: loaded at the first call without the device file where a server may answer, never with the
+// device file, and named when it is missing.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "../jack_support.h"
@@ -171,8 +175,82 @@ TEST(SystemModule, a_program_with_the_device_file_loads_neither_the_module_nor_i
         EXPECT_EQ(run.err.find(name), std::string::npos) << name << " loaded:\n" << run.err;
 }
 
+// A socket that no server listens on, where a server's would be; removed with the object.
+class ServerSocket {
+public:
+    explicit ServerSocket(std::string path) : path_(std::move(path)) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path_.copy(address.sun_path, sizeof address.sun_path - 1);
+        bound_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~ServerSocket() {
+        if (bound_) unlink(path_.c_str());
+        if (fd_ >= 0) close(fd_);
+    }
+    bool bound() const { return bound_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool bound_ = false;
+};
+
+// Where no ALSA sequencer and no JACK server can answer, the module and its libraries stay unloaded; a
+// trace of a server that may answer (JACK 2's socket for this user or for all users, PipeWire's socket,
+// a PipeWire remote named) has it loaded and asked. No server listens, so there are no devices either way.
+TEST(SystemModule, is_loaded_only_where_an_alsa_sequencer_or_a_jack_server_may_answer) {
+    struct stat info {};
+    if (stat("/dev/snd/seq", &info) == 0 || stat("/dev/aloadSEQ", &info) == 0)
+        GTEST_SKIP() << "this machine has an ALSA sequencer";
+    if (stat(("/dev/shm/jack-" + std::to_string(getuid())).c_str(), &info) == 0 || stat("/run/pipewire/pipewire-0", &info) == 0)
+        GTEST_SKIP() << "this machine has a JACK 1 or a PipeWire server";
+    const std::string server = "zantra-no-server-" + std::to_string(getpid());
+    const std::string uid = std::to_string(getuid());
+    struct Case {
+        const char* trace;
+        std::string socketPath;  // made for the run, when not empty
+        bool pipewireRemote;
+        bool loaded;
+    };
+    ScratchDirectory scratch;
+    std::filesystem::create_directory(scratch.file("xdg"));
+    const Case cases[] = {
+        {"none", "", false, false},
+        {"JACK 2 server of this user", "/dev/shm/jack_" + server + "_" + uid + "_0", false, true},
+        {"JACK 2 server of all users", "/dev/shm/jack_" + server + "_0", false, true},
+        {"PipeWire in the runtime directory", scratch.file("xdg/pipewire-0"), false, true},
+        {"PipeWire remote named", "", true, true},
+    };
+    unsetenv("ZANTRA_MIDI");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        std::optional<ServerSocket> socket;
+        if (!c.socketPath.empty()) {
+            socket.emplace(c.socketPath);
+            ASSERT_TRUE(socket->bound()) << c.socketPath;
+        }
+        HelperRun run = runHelper({"list"},
+                                  {{"JACK_DEFAULT_SERVER", server},
+                                   {"XDG_RUNTIME_DIR", scratch.file("xdg")},
+                                   {"PIPEWIRE_RUNTIME_DIR", ""},
+                                   {"USERPROFILE", ""},
+                                   {"PIPEWIRE_REMOTE", c.pipewireRemote ? "zantra-no-remote" : ""},
+                                   {"ZANTRA_RUNTIME", scratch.file("runtime")},
+                                   {"LD_DEBUG", "files"}},
+                                  scratch);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out.substr(0, 8), "count 0 ") << run.out;
+        ASSERT_NE(run.err.find("calling init"), std::string::npos) << "no loader log:\n" << run.err;
+        for (const char* name : {"zantra-midi-system", "librtmidi", "libasound", "libjack"})
+            EXPECT_EQ(run.err.find(name) != std::string::npos, c.loaded) << name << ":\n" << run.err;
+    }
+}
+
 // A copy of the helper in a bin/ with no lib/ beside it finds no module: one line names the file and the
-// reason, and the system has no devices, however often it is asked.
+// reason, and the system has no devices, however often it is asked. (A socket where a JACK server's would
+// be makes it look for the module.)
 TEST(SystemModule, a_missing_module_gives_no_devices_and_one_line_naming_it) {
     ScratchDirectory scratch;
     unsetenv("ZANTRA_MIDI");
@@ -180,8 +258,10 @@ TEST(SystemModule, a_missing_module_gives_no_devices_and_one_line_naming_it) {
     std::filesystem::create_directory(scratch.file("bin"));
     std::string copy = scratch.file("bin/midi_helper");
     std::filesystem::copy_file(MIDI_HELPER, copy);
-    HelperRun run = runHelper({"list"}, {{"JACK_DEFAULT_SERVER", "zantra-no-server-" + std::to_string(getpid())}},
-                              scratch, copy);
+    const std::string server = "zantra-no-server-" + std::to_string(getpid());
+    ServerSocket socket("/dev/shm/jack_" + server + "_0");
+    ASSERT_TRUE(socket.bound());
+    HelperRun run = runHelper({"list"}, {{"JACK_DEFAULT_SERVER", server}}, scratch, copy);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.substr(0, 8), "count 0 ") << run.out;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
