@@ -275,11 +275,10 @@ UINT execute(const std::string& commandLine) {
     return spawnViewer(program, words, copy);
 }
 
-// The help's start page, found from the running binary as the rest of the suite is: share/zantra/help
-// beside bin/, in an installed tree as in the build tree (where it links to the sources' pages).
+// The help's start page, found from the running binary as the rest of the suite is (in the build
+// tree, share/zantra/help links to the sources' pages).
 std::string helpIndex() {
-    std::string dir = paths::programDirectory();
-    std::string page = (dir == "/" ? "" : dir) + "/../share/zantra/help/index.html";
+    std::string page = paths::suitePath("share/zantra/help/index.html");
     return access(page.c_str(), R_OK) == 0 ? page : "";
 }
 
