@@ -1,4 +1,4 @@
-// Loading the windowing side on first need: its shared module lies in lib/ beside the running
+// Loading the windowing side on first need: its shared module lies in lib/zantra/ beside the running
 // binary's directory (bin/), found from the binary's own path, not from the environment. The
 // program exports its symbols (--export-dynamic), so the module uses the program's base (one
 // transcript, one script, one registry) rather than a copy of its own.
@@ -17,10 +17,7 @@ const windowing::Calls* calls = nullptr;           // set before the module star
 std::atomic<const windowing::Calls*> started{nullptr};  // set once it has started, for every thread
 bool failed = false;
 
-std::string modulePath() {
-    std::string dir = paths::programDirectory();
-    return (dir == "/" ? "" : dir) + "/../lib/zantra-windowing.so";
-}
+std::string modulePath() { return paths::suitePath("lib/zantra/zantra-windowing.so"); }
 
 const windowing::Calls* open() {
     std::string path = modulePath();

@@ -114,3 +114,7 @@ typedef MSG* LPMSG;
 
 // The program's entry point; the layer's main calls it with the raw command line.
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
+// What `--help` and `--version` print, given by each program of the suite: its name and a short usage
+// (lines, each ending in a newline). A program without them takes those options as its command line.
+extern const char ProgramName[] __attribute__((weak));
+extern const char ProgramUsage[] __attribute__((weak));

@@ -90,6 +90,11 @@ std::string programDirectory() {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string suitePath(const std::string& relative) {
+    std::string dir = programDirectory();
+    return (dir == "/" ? "" : dir) + "/../" + relative;
+}
+
 // Creates the directory and its missing parents, private to the user (the runtime directory holds
 // locks and sockets; the Windows directory the user's settings).
 bool ensureDirectory(const std::string& path) {

@@ -275,15 +275,11 @@ UINT execute(const std::string& commandLine) {
     return spawnViewer(program, words, copy);
 }
 
-// The help's start page: installed beside the binaries, else in the source tree of this build.
+// The help's start page, found from the running binary as the rest of the suite is (in the build
+// tree, share/zantra/help links to the sources' pages).
 std::string helpIndex() {
-    std::string installed = paths::programDirectory() + "/help/index.html";
-    if (access(installed.c_str(), R_OK) == 0) return installed;
-#ifdef ZANTRA_SOURCE_DIR
-    std::string source = std::string(ZANTRA_SOURCE_DIR) + "/docs/help/index.html";
-    if (access(source.c_str(), R_OK) == 0) return source;
-#endif
-    return "";
+    std::string page = paths::suitePath("share/zantra/help/index.html");
+    return access(page.c_str(), R_OK) == 0 ? page : "";
 }
 
 }  // namespace

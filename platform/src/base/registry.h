@@ -9,6 +9,9 @@ std::string windowsDirectory();   // $ZANTRA_WINDIR, else $XDG_CONFIG_HOME/zantr
 std::string runtimeDirectory();   // $ZANTRA_RUNTIME, else $XDG_RUNTIME_DIR/zantra, else /tmp/zantra-<uid>; created
 std::string programName();        // the running binary's name ("korvan")
 std::string programDirectory();   // the directory of the running binary
+// A file of the suite's own tree, found from the running binary in bin/: "lib/zantra/x.so" is
+// bin/../lib/zantra/x.so, in the build tree as in an installed one wherever it was moved.
+std::string suitePath(const std::string& relative);
 bool ensureDirectory(const std::string& path);
 }  // namespace paths
 

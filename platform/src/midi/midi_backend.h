@@ -62,7 +62,7 @@ struct DeviceList {
 };
 
 // Back-ends. The system one lists ALSA's ports, then JACK's, each sorted by name; a back-end whose
-// server is missing adds nothing and says nothing. It lives in a shared module, lib/zantra-midi-system.so
+// server is missing adds nothing and says nothing. It lives in a shared module, lib/zantra/zantra-midi-system.so
 // beside bin/ (the only part linked with RtMidi, ALSA and JACK), loaded at the first call where an ALSA
 // sequencer or a JACK server may answer (system_presence.h), once per process; a module that cannot be
 // loaded is named on standard error, once, and adds nothing.

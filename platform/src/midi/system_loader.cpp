@@ -1,4 +1,4 @@
-// Loading the system MIDI back-end on first need: its shared module lies in lib/ beside the running
+// Loading the system MIDI back-end on first need: its shared module lies in lib/zantra/ beside the running
 // binary's directory (bin/), found from the binary's own path, not from the environment. A program
 // whose devices come from the device file never loads it, nor RtMidi, ALSA and JACK with it; nor does
 // one on a machine where no ALSA sequencer and no JACK server can answer.
@@ -16,8 +16,7 @@ namespace midi {
 namespace {
 
 const SystemBackEnd* loadSystemBackEnd() {
-    std::string dir = paths::programDirectory();
-    std::string path = (dir == "/" ? "" : dir) + "/../lib/zantra-midi-system.so";
+    std::string path = paths::suitePath("lib/zantra/zantra-midi-system.so");
     // Bound lazily, as the libraries were when the program loaded them at its start (the module itself
     // is linked with no undefined symbols). Never closed: the devices it lists hold its code until the
     // process ends.

@@ -1,5 +1,5 @@
 // The system back-end: the MIDI ports of ALSA and JACK, each opened through an RtMidi object of its named API.
-// Built as the shared module lib/zantra-midi-system.so, the only part of the suite linked with RtMidi, ALSA
+// Built as the shared module lib/zantra/zantra-midi-system.so, the only part of the suite linked with RtMidi, ALSA
 // and JACK; the front loads it when it first lists the system's devices (midi/system_loader.cpp). It calls
 // nothing of the layer: what it needs of the program (its name) comes with the call.
 #include <alsa/asoundlib.h>

@@ -89,7 +89,7 @@ TEST_F(JackTest, the_first_call_loads_the_system_module_and_its_libraries_which_
     EXPECT_NE(run.out.find("count 2 "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(" synth:a-in\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(" synth:out\n"), std::string::npos) << run.out;
-    size_t module = run.err.find("lib/zantra-midi-system.so [0];  dynamically loaded by");
+    size_t module = run.err.find("lib/zantra/zantra-midi-system.so [0];  dynamically loaded by");
     ASSERT_NE(module, std::string::npos) << run.err;
     for (const char* library : {"file=librtmidi.so", "file=libasound.so", "file=libjack.so"}) {
         size_t loaded = run.err.find(library);
@@ -265,7 +265,7 @@ TEST(SystemModule, a_missing_module_gives_no_devices_and_one_line_naming_it) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.substr(0, 8), "count 0 ") << run.out;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_NE(run.err.find(scratch.file("bin/../lib/zantra-midi-system.so")), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(scratch.file("bin/../lib/zantra/zantra-midi-system.so")), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
     EXPECT_EQ(runHelper({"open-out", "Synth"}, {}, scratch, copy).out, "open 2\n");  // MMSYSERR_BADDEVICEID
 }
