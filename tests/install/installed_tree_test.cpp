@@ -126,8 +126,9 @@ TEST_F(MovedTree, the_lister_lists_from_the_moved_tree) {
     EXPECT_TRUE(contains(e2e::readFile(listing), "Total number of patches listed : 2"));
 }
 
-// Without a device file the uploader lists the system's ports through the MIDI module, and shows its
-// error through the windowing module: both come from the moved tree.
+// Without a device file the uploader lists the system's ports through the MIDI module (loaded only where
+// a server may answer: a PipeWire remote named in the environment counts as one), and shows its error
+// through the windowing module: both come from the moved tree.
 TEST_F(MovedTree, the_uploader_loads_both_modules_from_the_moved_tree) {
     std::string bank = sandbox.path("bank.cbk");
     ASSERT_NO_FATAL_FAILURE(korvan::makeBank(bank, {"--count", "2"}));
@@ -135,6 +136,7 @@ TEST_F(MovedTree, the_uploader_loads_both_modules_from_the_moved_tree) {
     options.args = {bank};
     options.env["JACK_DEFAULT_SERVER"] = "zantra-no-server-" + std::to_string(getpid());
     options.env["JACK_NO_START_SERVER"] = "1";
+    options.env["PIPEWIRE_REMOTE"] = "zantra-no-pipewire-" + std::to_string(getpid());
     options.script = "ok\n";
     e2e::Run run = traced("dorvex", options);
 
