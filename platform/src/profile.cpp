@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -199,15 +200,26 @@ int copyList(const std::vector<std::string>& names, LPSTR buffer, int size) {
 void reportNotSaved(const std::string& name) {
     static std::once_flag reported;
     std::call_once(reported, [&] {
-        std::fprintf(stderr, "zantra: %s is not a regular file; the settings were not saved\n", name.c_str());
+        std::fprintf(stderr, "zantra: %s is not a regular file that can be read; the settings were not saved\n",
+                     name.c_str());
     });
 }
 
-bool writeLines(const std::string& name, const std::vector<Line>& lines) {
-    // The file a link names is replaced only when it is a regular file (or not there yet).
-    std::string path = files::realFile(name);
+// The file a link names is replaced only when it is a regular file that could be read (its lines are
+// kept), or when nothing is there yet.
+bool replaceable(const std::string& path) {
     struct stat target {};
-    if (path.empty() || (stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode))) {
+    if (path.empty()) return false;
+    if (stat(path.c_str(), &target) != 0) return errno == ENOENT;
+    int fd = files::openRegular(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+bool writeLines(const std::string& name, const std::vector<Line>& lines) {
+    std::string path = files::realFile(name);
+    if (!replaceable(path)) {
         reportNotSaved(name);
         return false;
     }
