@@ -87,6 +87,21 @@ TEST(SaveSafety, the_real_bank_is_replaced_and_keeps_its_links_mode_and_owner) {
     }
 }
 
+TEST(SaveSafety, a_failed_rewrite_of_a_hard_linked_bank_leaves_the_new_bank_whole_beside_it) {
+    Editor editor;
+    std::string bank = editor.bank("banks/bank.cbk", {"--count", "3", "--name", "*=Xylo"});
+    fs::create_hard_link(bank, editor.sandbox.path("banks/second.cbk"));
+    // Three writes copy the bank into the temporary file; the fourth is the rewrite of the bank.
+    e2e::Run run = editor.run(std::string(korvan::chooseOutput) + "\ndialog Load Patch: push 1\n" + renaming("Pad") +
+                                  "command 104\nno\n",
+                              {bank}, {{"ZANTRA_FAULTS", "write:4=ENOSPC"}});
+    EXPECT_EQ(korvan::messages(run), (std::vector<std::string>{"Unable to rename KORVAN.TMP!", changed}));
+    std::vector<std::string> left = korvan::temporaryFiles(editor.sandbox.path("banks"));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(firstLetters(left[0]), "PXX");
+    EXPECT_EQ(e2e::readFile(left[0]).size(), 3u * 265);
+}
+
 TEST(SaveSafety, a_link_or_a_file_at_the_temporary_name_is_left_untouched) {
     for (bool link : {true, false}) {
         SCOPED_TRACE(link ? "a link at KORVAN.TMP" : "a file at KORVAN.TMP");
