@@ -1,4 +1,4 @@
-// Save Patch (command 104): the working patch into its bank, through the temporary file KORVAN.TMP.
+// Save Patch (command 104): the working patch into its bank, through a temporary file KORVAN.TMP.<suffix>.
 #include <cstdlib>
 #include <cstring>
 
@@ -8,14 +8,14 @@
 
 #define TEMPORARY_NAME "KORVAN.TMP"
 
-// KORVAN.TMP in the bank directory; without one, beside the open bank, so that the final rename
-// stays inside one file system. -1 when the name does not fit the path buffer.
+// KORVAN.TMP in the directory of the real bank (its links resolved), so that the final replace stays
+// inside one directory; the unique suffix is added as the file is made. -1 when the name does not fit.
 static int buildTemporaryName(char* name) {
+    char realBank[PATH_SIZE];
     char directory[PATH_SIZE];
-    if (bankDirectory[0])
-        lstrcpy(directory, bankDirectory);
-    else
-        directoryOf(openBankPath, directory);
+    // A bank that cannot be resolved is not there: its open below reports it.
+    if (ResolveLinks(openBankPath, realBank, PATH_SIZE) != 0) lstrcpy(realBank, openBankPath);
+    directoryOf(realBank, directory);
     if (!directory[0]) lstrcpy(directory, ".");
     int root = lstrcmp(directory, "/") == 0;
     if (lstrlen(directory) + (root ? 0 : 1) + lstrlen(TEMPORARY_NAME) >= PATH_SIZE) return -1;
@@ -63,7 +63,7 @@ int savePatch(HWND mainWindow) {
     }
     char temporaryName[PATH_SIZE];
     HFILE temporary = HFILE_ERROR;
-    if (buildTemporaryName(temporaryName) == 0) temporary = _lcreat(temporaryName, 0);
+    if (buildTemporaryName(temporaryName) == 0) temporary = CreateUniqueFile(temporaryName);
     if (temporary == HFILE_ERROR) {
         errorBox(mainWindow, "Unable to create temporary file!");
         return 0;

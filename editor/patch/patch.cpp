@@ -21,12 +21,14 @@ void setParam(int offset, short value) {
 
 int patchHasChanged() { return memcmp(workingPatch, referencePatch, PATCH_SIZE) != 0; }
 
-void changePrompt(HWND hwnd) {
-    if (!warnings || !patchIsLoaded()) return;
-    if (!patchHasChanged()) return;
-    // The outcome of the save does not stop the operation that asked.
-    if (questionBox(hwnd, "Patch has changed. Do you want to save the changes?"))
-        SendMessage(hwnd, WM_COMMAND, CMD_SAVE_PATCH, 0);
+// -1 when the user wanted the changes saved and the save failed; the editor's end waits on that, the
+// other operations that ask go on whatever the outcome.
+int changePrompt(HWND hwnd) {
+    if (!warnings || !patchIsLoaded()) return 0;
+    if (!patchHasChanged()) return 0;
+    if (!questionBox(hwnd, "Patch has changed. Do you want to save the changes?")) return 0;
+    SendMessage(hwnd, WM_COMMAND, CMD_SAVE_PATCH, 0);
+    return patchHasChanged() ? -1 : 0;
 }
 
 void restoreSynthesiser() {

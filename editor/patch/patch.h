@@ -17,8 +17,8 @@ void setParam(int offset, short value);
 int patchHasChanged();
 
 // The change prompt: with warnings on and a changed patch loaded, asks whether to save; Yes runs
-// Save Patch (command 104) in the main window before the caller goes on.
-void changePrompt(HWND mainWindow);
+// Save Patch (command 104) in the main window before the caller goes on. -1 when that save failed.
+int changePrompt(HWND mainWindow);
 
 // Puts the reference patch over the working patch and sends it, so the synthesiser's copy of the
 // preset returns to its state in the bank file.

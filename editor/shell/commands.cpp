@@ -27,7 +27,7 @@ static void runNameDialog(HWND hwnd) {
 void runCommand(HWND hwnd, UINT command) {
     switch (command) {
     case CMD_EXIT:
-        DestroyWindow(hwnd);
+        closeMainWindow(hwnd);
         break;
     case CMD_TESTMOVE:
         toggleOption(hwnd, &testmove, CMD_TESTMOVE);

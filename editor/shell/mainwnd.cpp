@@ -69,8 +69,9 @@ static void paintMainWindow(HWND hwnd) {
     EndPaint(hwnd, &paint);
 }
 
+// The change prompt comes before the window goes (closeMainWindow), so that a failed save leaves it
+// open with the patch.
 static void shutDown(HWND hwnd) {
-    changePrompt(hwnd);
     for (int frame = 0; frame < 3; ++frame) {
         if (animationCursor[frame]) DestroyCursor(animationCursor[frame]);
         animationCursor[frame] = 0;
@@ -97,6 +98,11 @@ static void shutDown(HWND hwnd) {
     PostQuitMessage(0);
 }
 
+void closeMainWindow(HWND hwnd) {
+    if (changePrompt(hwnd) != 0) return;
+    DestroyWindow(hwnd);
+}
+
 LRESULT MAINWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
@@ -112,9 +118,12 @@ LRESULT MAINWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDOWN:
         return 0;
+    case WM_CLOSE:
+        closeMainWindow(hwnd);
+        return 0;
     case WM_QUERYENDSESSION:
-        changePrompt(hwnd);
-        return TRUE;
+        // A save that failed keeps the session from ending while the patch would be lost.
+        return changePrompt(hwnd) == 0;
     case WM_DESTROY:
         shutDown(hwnd);
         return 0;

@@ -1,6 +1,7 @@
 // Lumet end to end: banks made by mkbank, the listing as the text viewer receives it, the coded errors.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -322,22 +323,16 @@ TEST(Lumet, a_viewer_that_reads_late_still_finds_the_listing) {
     EXPECT_EQ(lister.viewed(), listingText(lister.bank, {defaultRow(0), defaultRow(1)}));
 }
 
-TEST(Lumet, a_second_copy_ends_at_once_and_a_file_without_an_end_gives_E02) {
+TEST(Lumet, a_second_copy_ends_at_once) {
     Lister lister;
-    // The first copy waits in the open of a pipe until a writer comes; the pipe cannot be sought.
-    std::string pipe = lister.box.path("pipe.cbk");
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    e2e::Run first;
-    std::thread running([&] { first = lister.run({pipe}); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The first copy is stood for by its instance lock, held here.
+    int lock = open((lister.box.runtime + "/lumet.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
     makeBank(lister.box, lister.bank, {"count 1"});
     auto second = lister.run({lister.bank});
+    close(lock);
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_TRUE(second.linesOf("exec").empty());
     EXPECT_TRUE(second.linesOf("msgbox").empty());
-    int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-    EXPECT_GE(writer, 0) << "the first copy is not waiting in the open";
-    if (writer >= 0) close(writer);
-    running.join();
-    expectError(first, "Unable to open file! (E02)");
 }

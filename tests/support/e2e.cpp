@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -87,7 +88,7 @@ std::vector<std::string> fields(const std::string& line) {
 }
 
 Run run(const Sandbox& sandbox, const std::string& program, const Options& options) {
-    static int counter = 0;
+    static std::atomic<int> counter = 0;
     std::string tag = std::to_string(getpid()) + "-" + std::to_string(++counter);
     std::string transcriptPath = sandbox.path("transcript-" + tag + ".txt");
     std::string stderrPath = sandbox.path("stderr-" + tag + ".txt");
@@ -135,11 +136,10 @@ Run run(const Sandbox& sandbox, const std::string& program, const Options& optio
     posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     std::string cwd = options.workingDirectory.empty() ? sandbox.root : options.workingDirectory;
-    std::string previous = fs::current_path();
-    fs::current_path(cwd);
+    // The child changes directory, not this process: runs may go on side by side in threads.
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     pid_t pid = 0;
     int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-    fs::current_path(previous);
     posix_spawn_file_actions_destroy(&actions);
     Run result;
     if (rc != 0) return result;

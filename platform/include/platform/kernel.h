@@ -42,8 +42,15 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style);
 int DeleteFileDos(LPCSTR path);
 // Rename fails when the target exists. 0 or -1.
 int RenameFileDos(LPCSTR from, LPCSTR to);
-// Renames over an existing target in one atomic step, after syncing the new file. 0 or -1.
+// Renames over an existing target in one atomic step, after syncing the new file; the target is the
+// file at the end of its symbolic links, and keeps its permissions, owner, group and hard links. 0 or -1.
 int ReplaceFileAtomic(LPCSTR from, LPCSTR to);
+// Creates a new file exclusively (never through a link, never over a file that is there) under the
+// name in path with a unique suffix appended, and puts the name made into path (256 bytes).
+HFILE CreateUniqueFile(LPSTR path);
+// The absolute path of the file that path names, every symbolic link on the way resolved. 0, or -1 when
+// nothing is there or the result does not fit size bytes.
+int ResolveLinks(LPCSTR path, LPSTR buffer, int size);
 
 // Temporary file names: <dir>/<prefix><4 hex digits>.tmp in $TMPDIR (else /tmp), created unique.
 #define TF_FORCEDRIVE 0x80

@@ -2,16 +2,21 @@
 //
 // A file whose owner lacks write permission counts as read-only, as the DOS attribute did, whoever
 // runs the program (root included): it cannot be opened for writing, truncated by _lcreat or deleted.
+// Only regular files are files here: a named pipe, a device, a socket or a directory is refused at
+// once, never opened in a way that could wait for a writer or a device.
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "files.h"
 #include "platform.h"
 #include "syscalls.h"
 
@@ -25,7 +30,12 @@ bool isReadOnlyFile(const char* path) {
     return stat(path, &info) == 0 && S_ISREG(info.st_mode) && readOnly(info);
 }
 
-// Opens an existing file; a directory is not a file here.
+int seamOpen(const char* path, int flags, mode_t mode) { return syscalls::open(path, flags, mode); }
+
+// Sets errno for a file that exists but is not a regular file.
+void refuseKind(mode_t mode) { errno = S_ISDIR(mode) ? EISDIR : EINVAL; }
+
+// Opens an existing regular file.
 HFILE openExisting(LPCSTR path, int mode) {
     if (path == nullptr || *path == '\0') {
         errno = ENOENT;
@@ -37,15 +47,8 @@ HFILE openExisting(LPCSTR path, int mode) {
         errno = EACCES;
         return HFILE_ERROR;
     }
-    int fd = syscalls::open(path, flags | O_CLOEXEC);
-    if (fd < 0) return HFILE_ERROR;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        errno = EISDIR;
-        return HFILE_ERROR;
-    }
-    return fd;
+    int fd = files::openRegular(path, flags | O_CLOEXEC, seamOpen);
+    return fd < 0 ? HFILE_ERROR : fd;
 }
 
 HFILE createFile(LPCSTR path, int attributes) {
@@ -57,10 +60,25 @@ HFILE createFile(LPCSTR path, int attributes) {
         errno = EACCES;
         return HFILE_ERROR;
     }
+    // An existing file that is not a regular one is left alone: a device is never truncated.
+    struct stat info {};
+    if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
+        refuseKind(info.st_mode);
+        return HFILE_ERROR;
+    }
     // Attribute bit 0 is DOS read-only: the file is created without write permission.
     mode_t mode = (attributes & 1) ? 0444 : 0666;
-    int fd = syscalls::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    return fd < 0 ? HFILE_ERROR : fd;
+    int fd = syscalls::open(path, O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) return HFILE_ERROR;
+    bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!regular) refuseKind(info.st_mode);
+    if (!regular || ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        int error = errno;
+        ::close(fd);
+        errno = error;
+        return HFILE_ERROR;
+    }
+    return fd;
 }
 
 WORD dosError(int error) {
@@ -96,6 +114,48 @@ std::string directoryOf(const std::string& path) {
 }
 
 }  // namespace
+
+namespace files {
+
+int openRegular(const char* path, int flags, OpenCall openCall) {
+    // The test before the open keeps devices from being opened at all (some act on an open); the
+    // test after it holds even when the name was changed in between.
+    struct stat info {};
+    if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
+        refuseKind(info.st_mode);
+        return -1;
+    }
+    flags |= O_NONBLOCK | O_NOCTTY;
+    int fd = openCall != nullptr ? openCall(path, flags, 0) : ::open(path, flags);
+    if (fd < 0) return -1;
+    bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!regular) refuseKind(info.st_mode);
+    if (!regular || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+std::string realFile(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) != nullptr) return resolved;
+    struct stat entry {};
+    if (lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) return "";  // a link that leads nowhere
+    return path;
+}
+
+void takeModeAndOwner(int fd, const struct stat& old) {
+    mode_t mode = old.st_mode & 07777;
+    struct stat now {};
+    bool sameOwner = fstat(fd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid;
+    if (!sameOwner && fchown(fd, old.st_uid, old.st_gid) != 0) mode &= ~(S_ISUID | S_ISGID);
+    fchmod(fd, mode);
+}
+
+}  // namespace files
 
 HFILE _lopen(LPCSTR path, int mode) { return openExisting(path, mode); }
 
@@ -171,19 +231,105 @@ int RenameFileDos(LPCSTR from, LPCSTR to) {
     return syscalls::rename(from, to, true) == 0 ? 0 : -1;
 }
 
+HFILE CreateUniqueFile(LPSTR path) {
+    if (path == nullptr || *path == '\0') return HFILE_ERROR;
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr size_t suffixLength = 7;  // a dot and six letters
+    std::string base = path;
+    if (base.size() + suffixLength >= OFS_MAXPATHNAME) {
+        errno = ENAMETOOLONG;
+        return HFILE_ERROR;
+    }
+    // O_EXCL with O_CREAT never follows a link and never opens a file that is there already.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[suffixLength - 1];
+        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return HFILE_ERROR;
+        std::string name = base + ".";
+        for (unsigned char byte : random) name += letters[byte % (sizeof letters - 1)];
+        int fd = syscalls::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            std::memcpy(path, name.c_str(), name.size() + 1);
+            return fd;
+        }
+        if (errno != EEXIST) return HFILE_ERROR;
+    }
+    return HFILE_ERROR;
+}
+
+int ResolveLinks(LPCSTR path, LPSTR buffer, int size) {
+    char resolved[PATH_MAX];
+    if (path == nullptr || buffer == nullptr || realpath(path, resolved) == nullptr) return -1;
+    size_t length = std::strlen(resolved);
+    if (length >= static_cast<size_t>(size)) return -1;
+    std::memcpy(buffer, resolved, length + 1);
+    return 0;
+}
+
+namespace {
+
+// Writes the whole of the file open at from over the file at target, in place, and syncs it.
+bool rewriteInPlace(int from, const std::string& target) {
+    int to = syscalls::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (to < 0) return false;
+    bool ok = lseek(from, 0, SEEK_SET) == 0;
+    off_t size = 0;
+    char buffer[65536];
+    while (ok) {
+        ssize_t got = syscalls::read(from, buffer, sizeof buffer);
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < got;) {
+            ssize_t put = syscalls::write(to, buffer + done, static_cast<size_t>(got - done));
+            if (put <= 0) ok = false;
+            else done += put;
+        }
+        size += got;
+    }
+    ok = ok && ftruncate(to, size) == 0 && syscalls::fsync(to) == 0;
+    return syscalls::close(to) == 0 && ok;
+}
+
+}  // namespace
+
 // The new file's data reach the disk before the rename, and the rename before the call returns, so
-// a crash leaves either the old file or the complete new one.
+// a crash leaves either the old file or the complete new one. A target reached through symbolic links
+// is the file at their end; the new file takes its permissions and, where this process may, its owner
+// and group. A target with further hard links keeps them: its directory entries cannot all be renamed
+// over, so the new contents are written into it, and the new file is removed only once they are on
+// the disk (a crash in between leaves it whole beside the target).
 int ReplaceFileAtomic(LPCSTR from, LPCSTR to) {
     if (from == nullptr || to == nullptr) return -1;
+    std::string target = files::realFile(to);
+    if (target.empty()) {
+        errno = ELOOP;
+        return -1;
+    }
     int fd = syscalls::open(from, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return -1;
+    struct stat old {};
+    bool exists = stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        syscalls::close(fd);
+        refuseKind(old.st_mode);
+        return -1;
+    }
+    if (exists && old.st_nlink > 1) {
+        bool synced = syscalls::fsync(fd) == 0 && rewriteInPlace(fd, target);
+        if (syscalls::close(fd) != 0 || !synced) return -1;
+        // The target holds the new contents: a copy left behind is no failure of the replace.
+        syscalls::unlink(from);
+        return 0;
+    }
+    if (exists) files::takeModeAndOwner(fd, old);
     bool synced = syscalls::fsync(fd) == 0;
     bool closed = syscalls::close(fd) == 0;
     if (!synced || !closed) return -1;
-    if (syscalls::rename(from, to, false) != 0) return -1;
+    if (syscalls::rename(from, target.c_str(), false) != 0) return -1;
     // The replace has happened; a directory that cannot be synced (some file systems refuse) does not
     // undo it, so it is not reported.
-    int dir = syscalls::open(directoryOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = syscalls::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         syscalls::fsync(dir);
         syscalls::close(dir);

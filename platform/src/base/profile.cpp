@@ -3,11 +3,14 @@
 // A read takes the first matching key of the first matching sections, in file order. A write
 // changes or adds one line and keeps every other line, comment, line end and the order; it
 // creates the file (and the Windows directory) and the section when missing. The file is replaced
-// through a temporary file and a rename, so a reader never sees half of it.
+// through a temporary file and a rename, so a reader never sees half of it. Only a regular file is a
+// settings file: anything else (a pipe, a device, a directory) reads as empty and is never written; a
+// file reached through a symbolic link is replaced at the link's end, the link kept.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "platform.h"
 #include "registry.h"
 
@@ -74,7 +78,7 @@ std::vector<Line> readLines(const std::string& path) {
         sameFile(identity, cache.identity))
         return cache.lines;
     cache.path.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = files::openRegular(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
     bool cacheable = fstat(fd, &identity) == 0 && S_ISREG(identity.st_mode) && settled(identity);
     std::vector<Line> lines = parseLines(fd);
@@ -192,12 +196,33 @@ int copyList(const std::vector<std::string>& names, LPSTR buffer, int size) {
     return static_cast<int>(used);
 }
 
+// Says once on standard error that the settings could not be written where their name leads.
+void reportNotSaved(const std::string& name) {
+    static std::once_flag reported;
+    std::call_once(reported, [&] {
+        std::fprintf(stderr, "zantra: %s is not a regular file that can be read; the settings were not saved\n",
+                     name.c_str());
+    });
+}
+
+// The file a link names is replaced only when it is a regular file that could be read (its lines are
+// kept), or when nothing is there yet.
+bool replaceable(const std::string& path) {
+    struct stat target {};
+    if (path.empty()) return false;
+    if (stat(path.c_str(), &target) != 0) return errno == ENOENT;
+    int fd = files::openRegular(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
 bool writeLines(const std::string& name, const std::vector<Line>& lines) {
-    // A settings file linked from elsewhere stays a link: the file it names is replaced.
-    std::string path = name;
-    char target[PATH_MAX];
-    struct stat entry {};
-    if (lstat(name.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode) && realpath(name.c_str(), target) != nullptr) path = target;
+    std::string path = files::realFile(name);
+    if (!replaceable(path)) {
+        reportNotSaved(name);
+        return false;
+    }
     std::string text;
     for (const Line& line : lines) text += line.text + line.ending;
     size_t slash = path.rfind('/');
@@ -205,11 +230,13 @@ bool writeLines(const std::string& name, const std::vector<Line>& lines) {
     if (!paths::ensureDirectory(dir)) return false;
 
     struct stat info {};
-    mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+    bool exists = stat(path.c_str(), &info) == 0;
     std::string temporary = path + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = fchmod(fd, mode) == 0;
+    bool ok = true;
+    if (exists) files::takeModeAndOwner(fd, info);
+    else ok = fchmod(fd, 0644) == 0;
     for (size_t done = 0; ok && done < text.size();) {
         ssize_t count = write(fd, text.data() + done, text.size() - done);
         if (count <= 0) ok = false;

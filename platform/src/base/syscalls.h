@@ -1,9 +1,9 @@
 // The system-call seam: the calls of the file service that tests need to fail go through one table.
 //
 // Every open, read, write, close, fsync, rename and unlink made by the DOS file calls (_lopen,
-// _lcreat, _lread, _lwrite, _lclose, OpenFile, DeleteFileDos, RenameFileDos, ReplaceFileAtomic) goes
-// through the functions below. Each kind of call is counted from 1 in this process, and a fault can
-// be planted from outside the program:
+// _lcreat, _lread, _lwrite, _lclose, OpenFile, DeleteFileDos, RenameFileDos, CreateUniqueFile,
+// ReplaceFileAtomic) goes through the functions below. Each kind of call is counted from 1 in this
+// process, and a fault can be planted from outside the program:
 //
 //     ZANTRA_FAULTS="write:3,close:1"      the 3rd write and the 1st close fail
 //     ZANTRA_FAULTS="write:2+"             the 2nd write and every later one fail
@@ -14,8 +14,10 @@
 // (as a delayed write error would). What each DOS call uses, in order:
 //     _lopen: open            _lcreat: open             _lread: read          _lwrite: write
 //     _lclose: close          OpenFile: as _lopen/_lcreat; OF_EXIST open, close; OF_DELETE unlink
-//     DeleteFileDos: unlink   RenameFileDos: rename
-//     ReplaceFileAtomic: open, fsync, close (the new file), rename, open, fsync, close (its directory)
+//     DeleteFileDos: unlink   RenameFileDos: rename   CreateUniqueFile: open (one a name tried)
+//     ReplaceFileAtomic: open, fsync, close (the new file), rename, open, fsync, close (its directory);
+//                        for a target with further hard links: open (the new file), fsync, open (the
+//                        target), read and write by turns, fsync, close (the target), close, unlink
 // GetTempFileName, the private-profile files, the registry and the locks do not use the seam, so the
 // counts follow the program's own file calls. The variable is read once, at the first call; programs
 // started with WinExec do not inherit it. Tests in the same process use setFaults().

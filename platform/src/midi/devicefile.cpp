@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "midi_backend.h"
 
 namespace midi {
@@ -194,13 +194,18 @@ bool parseDeviceFile(const std::string& text, const std::string& directory, Devi
 }
 
 void listFileDevices(const std::string& path, DeviceList& list) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "zantra: cannot read the MIDI device file %s: %s\n", path.c_str(), std::strerror(errno));
+    // Only a regular file is read: a pipe or a device could keep the program waiting here for ever.
+    int fd = files::openRegular(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const char* why = errno == EINVAL || errno == EISDIR ? "not a regular file" : std::strerror(errno);
+        std::fprintf(stderr, "zantra: cannot read the MIDI device file %s: %s\n", path.c_str(), why);
         return;
     }
     std::ostringstream text;
-    text << file.rdbuf();
+    char buffer[65536];
+    ssize_t count;
+    while ((count = read(fd, buffer, sizeof buffer)) > 0) text.write(buffer, count);
+    close(fd);
     size_t slash = path.rfind('/');
     std::string directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     std::vector<std::string> problems;

@@ -5,6 +5,7 @@
 //   MM_MCINOTIFY (wParam the code, lParam the device) when it ends: successful at the end of the file,
 //   aborted when stopped or closed, superseded by a new play. Sounding notes are silenced at every end.
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -148,6 +149,9 @@ MCIERROR openSequence(DWORD flags, MCI_OPEN_PARMS* parameters) {
         return MCIERR_INVALID_DEVICE_NAME;
     if (!(flags & MCI_OPEN_ELEMENT) || !parameters->lpstrElementName) return MCIERR_MISSING_PARAMETER;
 
+    // Only a regular file is read: a named pipe or a device would keep the program waiting here.
+    struct stat kind {};
+    if (stat(parameters->lpstrElementName, &kind) == 0 && !S_ISREG(kind.st_mode)) return MCIERR_INVALID_FILE;
     std::ifstream file(parameters->lpstrElementName, std::ios::binary);
     if (!file) return MCIERR_FILE_NOT_FOUND;
     std::vector<uint8_t> data;

@@ -33,7 +33,7 @@ TEST(Saving, every_record_with_the_preset_number_gets_the_working_patch) {
     ASSERT_EQ(after.size(), before.size());
     for (int k : {0, 1, 2, 4}) EXPECT_EQ(korvan::record(bank, k), before.substr(265 * k, 265)) << k;
     EXPECT_EQ(korvan::record(bank, 3), before.substr(265, 265));
-    EXPECT_FALSE(korvan::exists(directoryOf(bank) + "/KORVAN.TMP"));
+    EXPECT_TRUE(korvan::temporaryFiles(directoryOf(bank)).empty());
 }
 
 TEST(Saving, the_17th_of_40_records_is_replaced_and_all_others_stay_byte_identical) {
@@ -72,7 +72,7 @@ TEST(Saving, an_incomplete_last_record_refuses_and_leaves_no_temporary_file) {
                                   });
     EXPECT_EQ(korvan::messages(run), std::vector<std::string>{"CBK file seems corrupted! Unable to save."});
     EXPECT_EQ(e2e::readFile(bank).size(), 4u * 265 + 100);
-    EXPECT_FALSE(korvan::exists(directoryOf(bank) + "/KORVAN.TMP"));
+    EXPECT_TRUE(korvan::temporaryFiles(directoryOf(bank)).empty());
 }
 
 TEST(Saving, a_read_only_bank_stays_and_the_temporary_file_beside_it_holds_the_new_bank) {
@@ -84,8 +84,10 @@ TEST(Saving, a_read_only_bank_stays_and_the_temporary_file_beside_it_holds_the_n
     EXPECT_EQ(korvan::messages(run), std::vector<std::string>{"Unable to delete file!"});
     EXPECT_EQ(e2e::readFile(bank), before);
     // The bank came from the command line: the temporary file lies beside it, not in the current directory.
-    EXPECT_EQ(e2e::readFile(directoryOf(bank) + "/KORVAN.TMP"), before);
-    EXPECT_FALSE(korvan::exists(editor.sandbox.path("KORVAN.TMP")));
+    std::vector<std::string> left = korvan::temporaryFiles(directoryOf(bank));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(e2e::readFile(left[0]), before);
+    EXPECT_TRUE(korvan::temporaryFiles(editor.sandbox.root).empty());
 }
 
 TEST(Saving, saving_without_changes_rewrites_identical_contents_and_exit_asks_nothing) {
@@ -96,7 +98,7 @@ TEST(Saving, saving_without_changes_rewrites_identical_contents_and_exit_asks_no
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(korvan::messages(run).empty());
     EXPECT_EQ(e2e::readFile(bank), before);
-    EXPECT_FALSE(korvan::exists(directoryOf(bank) + "/KORVAN.TMP"));
+    EXPECT_TRUE(korvan::temporaryFiles(directoryOf(bank)).empty());
 }
 
 TEST(Saving, a_failed_write_or_close_of_the_temporary_file_leaves_the_bank_untouched) {
@@ -110,7 +112,7 @@ TEST(Saving, a_failed_write_or_close_of_the_temporary_file_leaves_the_bank_untou
                                   {{"ZANTRA_FAULTS", fault}});
         EXPECT_EQ(korvan::messages(run), std::vector<std::string>{"Unable to write temporary file!"}) << fault;
         EXPECT_EQ(e2e::readFile(bank), before) << fault;
-        EXPECT_FALSE(korvan::exists(directoryOf(bank) + "/KORVAN.TMP")) << fault;
+        EXPECT_TRUE(korvan::temporaryFiles(directoryOf(bank)).empty()) << fault;
     }
 }
 
@@ -142,7 +144,7 @@ TEST(Saving, the_temporary_file_lies_in_the_bank_directory) {
     chmod(bank.c_str(), 0444);
     e2e::Run run = editor.run(std::string(korvan::chooseOutput) + "\nfile " + bank + "\ncommand 104\n");
     EXPECT_EQ(korvan::messages(run), std::vector<std::string>{"Unable to delete file!"});
-    EXPECT_TRUE(korvan::exists(editor.sandbox.path("sounds/KORVAN.TMP")));
+    EXPECT_EQ(korvan::temporaryFiles(editor.sandbox.path("sounds")).size(), 1u);
 }
 
 TEST(Saving, a_bank_named_without_a_directory_has_its_temporary_file_in_the_current_directory) {
@@ -153,7 +155,9 @@ TEST(Saving, a_bank_named_without_a_directory_has_its_temporary_file_in_the_curr
     e2e::Run run = editor.run(std::string(korvan::chooseOutput) + "\ncommand 104\n", {"bare.cbk"});
     EXPECT_EQ(korvan::titles(run), std::vector<std::string>{"Zantra Korvan - Patch 000 "});
     EXPECT_EQ(korvan::messages(run), std::vector<std::string>{"Unable to delete file!"});
-    EXPECT_EQ(e2e::readFile(editor.sandbox.path("KORVAN.TMP")), before);
+    std::vector<std::string> left = korvan::temporaryFiles(editor.sandbox.root);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(e2e::readFile(left[0]), before);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The settings file korvan.ini: read at start-up, written at the end of a run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <map>
 #include <sstream>
@@ -160,6 +163,54 @@ TEST(Settings, a_run_that_starts_minimised_keeps_the_rectangle_it_read) {
     EXPECT_EQ(written["window/y1"], "30");
     EXPECT_EQ(written["window/x2"], "520");
     EXPECT_EQ(written["window/y2"], "430");
+}
+
+// A character device of the sandbox's own (the null device's numbers), so that a fault cannot reach
+// the system's; /dev/null itself where devices cannot be made.
+std::string makeDevice(const std::string& path) {
+    if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return path;
+    return "/dev/null";
+}
+
+TEST(Settings, a_settings_file_that_is_not_a_regular_file_gives_the_defaults_and_stays_as_it_was) {
+    struct Case {
+        const char* what;
+        bool link;   // korvan.ini is a link to the target, else the target itself
+        char kind;   // 'p' a named pipe, 'c' a character device, 'd' a directory
+    } cases[] = {
+        {"a link to a named pipe", true, 'p'}, {"a link to a device", true, 'c'},
+        {"a named pipe", false, 'p'},          {"a directory", false, 'd'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor editor;
+        std::string bank = editor.bank("one.cbk", {"--count", "1"});
+        std::string ini = editor.sandbox.windir + "/korvan.ini";
+        std::string target = c.link ? editor.sandbox.path("target") : ini;
+        if (c.kind == 'p') ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+        if (c.kind == 'c') target = makeDevice(target);
+        if (c.kind == 'd') ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+        if (c.link) ASSERT_EQ(symlink(target.c_str(), ini.c_str()), 0);
+        struct stat before {};
+        ASSERT_EQ(stat(target.c_str(), &before), 0);
+
+        // The output is asked for, as in a first run, and the window takes its built-in place.
+        e2e::Run run = editor.run(std::string(korvan::chooseOutput) + "\nstate main\n", {bank});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.linesOf("script").empty());
+        EXPECT_EQ(windowState(run), (std::vector<std::string>{"Zantra Korvan - Patch 000 ", "0", "0", "639", "479", "visible"}));
+
+        struct stat entry {}, after {};
+        ASSERT_EQ(lstat(ini.c_str(), &entry), 0);
+        EXPECT_EQ(S_ISLNK(entry.st_mode), c.link);
+        ASSERT_EQ(stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        size_t said = 0;
+        for (size_t at = 0; (at = run.standardError.find("the settings were not saved", at)) != std::string::npos; ++at)
+            ++said;
+        EXPECT_EQ(said, 1u) << run.standardError;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -145,5 +146,16 @@ std::string bytes(const std::string& hexText) {
 }
 
 bool exists(const std::string& path) { return fs::exists(path); }
+
+std::vector<std::string> temporaryFiles(const std::string& directory) {
+    std::vector<std::string> found;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(directory, ignored)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("KORVAN.TMP.", 0) == 0) found.push_back(entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
 
 }  // namespace korvan

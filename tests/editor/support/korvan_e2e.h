@@ -49,5 +49,7 @@ std::string hex(const std::string& bytes);
 std::string bytes(const std::string& hexText);
 
 bool exists(const std::string& path);
+// The save's temporary files (KORVAN.TMP with a unique suffix) in a directory, sorted.
+std::vector<std::string> temporaryFiles(const std::string& directory);
 
 }  // namespace korvan

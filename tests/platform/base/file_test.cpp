@@ -1,8 +1,10 @@
 // DOS file calls: descriptors, the read-only rules, rename and replace, and the fault seam.
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,79 @@ TEST_F(Files, rename_fails_when_the_target_exists_and_replace_renames_over_it) {
     EXPECT_EQ(RenameFileDos(to.c_str(), from.c_str()), 0);
     EXPECT_EQ(sys::readFile(from), "new");
     EXPECT_EQ(ReplaceFileAtomic(to.c_str(), from.c_str()), -1);  // nothing to move
+}
+
+TEST_F(Files, the_replace_reaches_the_real_file_and_keeps_its_links_and_mode) {
+    std::string real = scratch.file("real.cbk"), linked = scratch.file("link.cbk"), second = scratch.file("second.cbk");
+    sys::writeFile(real, "old");
+    chmod(real.c_str(), 0600);
+    ASSERT_EQ(symlink(real.c_str(), linked.c_str()), 0);
+    std::string from = scratch.file("new");
+    sys::writeFile(from, "new");
+    EXPECT_EQ(ReplaceFileAtomic(from.c_str(), linked.c_str()), 0);
+    struct stat info {};
+    ASSERT_EQ(lstat(linked.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(sys::readFile(real), "new");
+
+    // A second hard link sees the new contents: the file is rewritten, shorter contents included.
+    ASSERT_EQ(link(real.c_str(), second.c_str()), 0);
+    sys::writeFile(from, "n2");
+    EXPECT_EQ(ReplaceFileAtomic(from.c_str(), real.c_str()), 0);
+    EXPECT_EQ(sys::readFile(second), "n2");
+    EXPECT_FALSE(sys::exists(from));
+
+    // A target that is not a regular file, or a link that leads nowhere, is left as it is.
+    std::string pipe = scratch.file("pipe"), loop = scratch.file("loop");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+    for (const std::string& target : {pipe, loop}) {
+        sys::writeFile(from, "new");
+        EXPECT_EQ(ReplaceFileAtomic(from.c_str(), target.c_str()), -1) << target;
+        EXPECT_TRUE(sys::exists(from)) << target;
+    }
+    ASSERT_EQ(lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(Files, a_unique_file_is_new_private_and_never_made_through_a_link) {
+    char first[OFS_MAXPATHNAME], second[OFS_MAXPATHNAME];
+    std::string base = scratch.file("KORVAN.TMP");
+    std::strcpy(first, base.c_str());
+    std::strcpy(second, base.c_str());
+    HFILE a = CreateUniqueFile(first), b = CreateUniqueFile(second);
+    ASSERT_NE(a, HFILE_ERROR);
+    ASSERT_NE(b, HFILE_ERROR);
+    EXPECT_STRNE(first, second);
+    EXPECT_EQ(std::string(first).rfind(base + ".", 0), 0u);
+    EXPECT_EQ(std::strlen(first), base.size() + 7);
+    struct stat info {};
+    ASSERT_EQ(fstat(a, &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    _lclose(a);
+    _lclose(b);
+
+    char tooLong[OFS_MAXPATHNAME];
+    std::string longName = scratch.path + "/" + std::string(OFS_MAXPATHNAME - scratch.path.size() - 5, 'k');
+    std::strcpy(tooLong, longName.c_str());
+    EXPECT_EQ(CreateUniqueFile(tooLong), HFILE_ERROR);
+    EXPECT_STREQ(tooLong, longName.c_str());
+}
+
+TEST_F(Files, only_regular_files_open_and_nothing_else_is_truncated_or_waited_on) {
+    std::string pipe = scratch.file("pipe"), directory = scratch.file("dir");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+    for (const std::string& path : {pipe, directory, std::string("/dev/null")}) {
+        EXPECT_EQ(_lopen(path.c_str(), OF_READ), HFILE_ERROR) << path;
+        EXPECT_EQ(_lopen(path.c_str(), OF_READWRITE), HFILE_ERROR) << path;
+        EXPECT_EQ(_lcreat(path.c_str(), 0), HFILE_ERROR) << path;
+    }
+    struct stat info {};
+    ASSERT_EQ(stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
 TEST_F(Files, a_planted_fault_fails_exactly_the_counted_call) {

@@ -148,10 +148,24 @@ TEST_F(Profile, a_settings_file_that_is_a_link_stays_a_link) {
     std::string real = scratch.file("dotfiles.ini");
     sys::writeFile(real, "[s]\nk=1\n");
     std::filesystem::create_directories(windir);
+    chmod(real.c_str(), 0600);
     std::filesystem::create_symlink(real, windir + "/korvan.ini");
     EXPECT_TRUE(WritePrivateProfileString("s", "k", "2", "korvan.ini"));
     EXPECT_TRUE(std::filesystem::is_symlink(windir + "/korvan.ini"));
     EXPECT_EQ(sys::readFile(real), "[s]\nk=2\n");
+    struct stat info {};
+    ASSERT_EQ(stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST_F(Profile, a_link_that_leads_nowhere_is_left_alone_and_nothing_is_written) {
+    std::filesystem::create_directories(windir);
+    std::string missing = scratch.file("gone/korvan.ini");
+    std::filesystem::create_symlink(missing, windir + "/korvan.ini");
+    EXPECT_FALSE(WritePrivateProfileString("s", "k", "2", "korvan.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(windir + "/korvan.ini"));
+    EXPECT_EQ(std::filesystem::read_symlink(windir + "/korvan.ini").string(), missing);
+    EXPECT_EQ(get("s", "k", "default"), "default");
 }
 
 TEST_F(Profile, binary_garbage_and_a_line_of_ten_thousand_characters_give_the_defaults) {

@@ -1,5 +1,6 @@
 // The MCI sequencer: playing a file on the lent device, notifying its end, closing early, refusing bad files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <thread>
@@ -124,6 +125,9 @@ TEST_F(SequencerTest, a_file_that_is_not_a_valid_midi_file_fails_the_open_and_ho
     }
     MCIDEVICEID id = 0;
     EXPECT_EQ(open(scratch.file("missing.mid"), id), MCIERR_FILE_NOT_FOUND);
+    // A named pipe is refused before anything waits for its writer.
+    ASSERT_EQ(mkfifo(scratch.file("pipe.mid").c_str(), 0600), 0);
+    EXPECT_EQ(open(scratch.file("pipe.mid"), id), MCIERR_INVALID_FILE);
     EXPECT_EQ(open(song("good.mid", valid), id, "waveaudio"), MCIERR_INVALID_DEVICE_NAME);
     HMIDIOUT out = nullptr;
     ASSERT_EQ(midiOutOpen(&out, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);

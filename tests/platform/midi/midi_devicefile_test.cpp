@@ -1,5 +1,6 @@
 // The device file: its lines, the capture, the wire rate and every fault option.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -71,6 +72,18 @@ TEST(MidiDeviceFile, a_malformed_line_is_reported_once_on_standard_error) {
         << run.out;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
+}
+
+TEST(MidiDeviceFile, a_device_file_that_is_not_a_regular_file_gives_no_devices_and_no_wait) {
+    ScratchDirectory scratch;
+    ASSERT_EQ(mkfifo(scratch.file("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(scratch.file("directory").c_str(), 0700), 0);
+    for (std::string name : {"pipe", "directory"}) {
+        HelperRun run = runHelper({"list"}, {{"ZANTRA_MIDI", scratch.file(name)}}, scratch);
+        EXPECT_EQ(run.exitCode, 0) << name;
+        EXPECT_NE(run.out.find("count 0"), std::string::npos) << name << ": " << run.out;
+        EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << name << ": " << run.err;
+    }
 }
 
 class DeviceFileTest : public ::testing::Test {
