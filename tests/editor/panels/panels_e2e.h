@@ -63,6 +63,7 @@ inline std::vector<int> changedOffsets(const std::string& before, const std::str
 inline std::vector<std::string> patchesOf(const korvan::Editor& editor) {
     return patchname::patchesSent(e2e::readFile(editor.capture));
 }
+inline std::vector<std::string> patchesOf(const std::string& capture) { return patchname::patchesSent(capture); }
 
 // A script that loads patch index of the bank on the command line, then runs steps.
 inline std::string afterLoading(int index, const std::string& steps) { return patchname::loading(index) + steps; }
