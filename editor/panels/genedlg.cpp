@@ -13,48 +13,15 @@ static const ListRow listRows[] = {
 };
 #define LIST_ROW_COUNT (int)(sizeof listRows / sizeof listRows[0])
 
-static const ScrollRow scrollRows[] = {
+static const ScrollRow barRows[] = {
     {IDC_MOD_WHEEL_UP, IDC_GENERAL_VALUE(IDC_MOD_WHEEL_UP), MOD_WHEEL_UP_OFFSET, -127, 127, 16},
     {IDC_MOD_WHEEL_DOWN, IDC_GENERAL_VALUE(IDC_MOD_WHEEL_DOWN), MOD_WHEEL_DOWN_OFFSET, -127, 127, 16},
     {IDC_AFTER_TOUCH, IDC_GENERAL_VALUE(IDC_AFTER_TOUCH), AFTER_TOUCH_OFFSET, -127, 127, 16},
 };
-#define SCROLL_ROW_COUNT (int)(sizeof scrollRows / sizeof scrollRows[0])
+#define SCROLL_ROW_COUNT (int)(sizeof barRows / sizeof barRows[0])
 
-static BOOL openPanel(HWND dialog) {
-    placePanel(dialog, GENERAL_PANEL);
-    fillLists(dialog, listRows, LIST_ROW_COUNT);
-    setScrollRanges(dialog, scrollRows, SCROLL_ROW_COUNT);
-    showLists(dialog, listRows, LIST_ROW_COUNT);
-    showScrollRows(dialog, scrollRows, SCROLL_ROW_COUNT, 0);
-    return TRUE;
-}
-
-static BOOL runPanelCommand(HWND dialog, WPARAM wParam) {
-    switch (LOWORD(wParam)) {
-    case IDCANCEL:
-        return closePanel(dialog, GENERAL_PANEL);
-    case REFRESH_COMMAND:
-        showLists(dialog, listRows, LIST_ROW_COUNT);
-        showScrollRows(dialog, scrollRows, SCROLL_ROW_COUNT, 0);
-        return TRUE;
-    }
-    return takeListChoice(dialog, listRows, LIST_ROW_COUNT, wParam);
-}
+static const PanelRows rows = {listRows, LIST_ROW_COUNT, barRows, SCROLL_ROW_COUNT};
 
 BOOL GENEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        return openPanel(dialog);
-    case WM_MOVE:
-        rememberPosition(dialog, GENERAL_PANEL);
-        return FALSE;
-    case WM_HSCROLL: {
-        const ScrollRow* row = findScrollRow(scrollRows, SCROLL_ROW_COUNT, lParam);
-        if (row) handleScrollRow(dialog, wParam, *row);
-        return TRUE;
-    }
-    case WM_COMMAND:
-        return runPanelCommand(dialog, wParam);
-    }
-    return FALSE;
+    return runRowPanel(dialog, message, wParam, lParam, GENERAL_PANEL, rows);
 }

@@ -16,45 +16,12 @@ static const ListRow listRows[] = {
 };
 #define LIST_ROW_COUNT (int)(sizeof listRows / sizeof listRows[0])
 
-static const ScrollRow scrollRows[] = {DEPTH_ROW(1), DEPTH_ROW(2), DEPTH_ROW(3),
-                                       DEPTH_ROW(4), DEPTH_ROW(5), DEPTH_ROW(6)};
-#define SCROLL_ROW_COUNT (int)(sizeof scrollRows / sizeof scrollRows[0])
+static const ScrollRow barRows[] = {DEPTH_ROW(1), DEPTH_ROW(2), DEPTH_ROW(3),
+                                    DEPTH_ROW(4), DEPTH_ROW(5), DEPTH_ROW(6)};
+#define SCROLL_ROW_COUNT (int)(sizeof barRows / sizeof barRows[0])
 
-static BOOL openPanel(HWND dialog) {
-    placePanel(dialog, MOD1_PANEL);
-    fillLists(dialog, listRows, LIST_ROW_COUNT);
-    showLists(dialog, listRows, LIST_ROW_COUNT);
-    setScrollRanges(dialog, scrollRows, SCROLL_ROW_COUNT);
-    showScrollRows(dialog, scrollRows, SCROLL_ROW_COUNT, 0);
-    return TRUE;
-}
-
-static BOOL runPanelCommand(HWND dialog, WPARAM wParam) {
-    switch (LOWORD(wParam)) {
-    case IDCANCEL:
-        return closePanel(dialog, MOD1_PANEL);
-    case REFRESH_COMMAND:
-        showLists(dialog, listRows, LIST_ROW_COUNT);
-        showScrollRows(dialog, scrollRows, SCROLL_ROW_COUNT, 0);
-        return TRUE;
-    }
-    return takeListChoice(dialog, listRows, LIST_ROW_COUNT, wParam);
-}
+static const PanelRows rows = {listRows, LIST_ROW_COUNT, barRows, SCROLL_ROW_COUNT};
 
 BOOL MOD1DLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        return openPanel(dialog);
-    case WM_MOVE:
-        rememberPosition(dialog, MOD1_PANEL);
-        return FALSE;
-    case WM_HSCROLL: {
-        const ScrollRow* row = findScrollRow(scrollRows, SCROLL_ROW_COUNT, lParam);
-        if (row) handleScrollRow(dialog, wParam, *row);
-        return TRUE;
-    }
-    case WM_COMMAND:
-        return runPanelCommand(dialog, wParam);
-    }
-    return FALSE;
+    return runRowPanel(dialog, message, wParam, lParam, MOD1_PANEL, rows);
 }

@@ -17,34 +17,8 @@ static const ListRow listRows[] = {
 };
 #define LIST_ROW_COUNT (int)(sizeof listRows / sizeof listRows[0])
 
-static BOOL openPanel(HWND dialog) {
-    placePanel(dialog, MOD2_PANEL);
-    fillLists(dialog, listRows, LIST_ROW_COUNT);
-    showLists(dialog, listRows, LIST_ROW_COUNT);
-    return TRUE;
-}
-
-static BOOL runPanelCommand(HWND dialog, WPARAM wParam) {
-    switch (LOWORD(wParam)) {
-    case IDCANCEL:
-        return closePanel(dialog, MOD2_PANEL);
-    case REFRESH_COMMAND:
-        showLists(dialog, listRows, LIST_ROW_COUNT);
-        return TRUE;
-    }
-    return takeListChoice(dialog, listRows, LIST_ROW_COUNT, wParam);
-}
+static const PanelRows rows = {listRows, LIST_ROW_COUNT, 0, 0};
 
 BOOL MOD2DLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    (void)lParam;
-    switch (message) {
-    case WM_INITDIALOG:
-        return openPanel(dialog);
-    case WM_MOVE:
-        rememberPosition(dialog, MOD2_PANEL);
-        return FALSE;
-    case WM_COMMAND:
-        return runPanelCommand(dialog, wParam);
-    }
-    return FALSE;
+    return runRowPanel(dialog, message, wParam, lParam, MOD2_PANEL, rows);
 }

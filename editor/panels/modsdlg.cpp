@@ -12,7 +12,7 @@ static const ListRow listRows[] = {
 };
 #define LIST_ROW_COUNT (int)(sizeof listRows / sizeof listRows[0])
 
-static const ScrollRow scrollRows[] = {
+static const ScrollRow barRows[] = {
     {IDC_LFO_1_FREQUENCY, IDC_MS_VALUE(IDC_LFO_1_FREQUENCY), LFO_1_FREQUENCY_OFFSET, 0, 127, 16},
     {IDC_LFO_1_DELAY, IDC_MS_VALUE(IDC_LFO_1_DELAY), LFO_1_DELAY_OFFSET, 0, 127, 16},
     {IDC_LFO_1_RANDOMIZE, IDC_MS_VALUE(IDC_LFO_1_RANDOMIZE), LFO_1_RANDOMIZE_OFFSET, 0, 127, 16},
@@ -29,43 +29,10 @@ static const ScrollRow scrollRows[] = {
     {IDC_AUX_RELEASE_TIME, IDC_MS_VALUE(IDC_AUX_RELEASE_TIME), AUX_RELEASE_TIME_OFFSET, 0, 127, 16},
     {IDC_AUX_ATTACK_LEVEL, IDC_MS_VALUE(IDC_AUX_ATTACK_LEVEL), AUX_ATTACK_LEVEL_OFFSET, -127, 127, 16},
 };
-#define SCROLL_ROW_COUNT (int)(sizeof scrollRows / sizeof scrollRows[0])
+#define SCROLL_ROW_COUNT (int)(sizeof barRows / sizeof barRows[0])
 
-static BOOL openPanel(HWND dialog) {
-    placePanel(dialog, MS_PANEL);
-    fillLists(dialog, listRows, LIST_ROW_COUNT);
-    setScrollRanges(dialog, scrollRows, SCROLL_ROW_COUNT);
-    showLists(dialog, listRows, LIST_ROW_COUNT);
-    showScrollRows(dialog, scrollRows, SCROLL_ROW_COUNT, 0);
-    return TRUE;
-}
-
-static BOOL runPanelCommand(HWND dialog, WPARAM wParam) {
-    switch (LOWORD(wParam)) {
-    case IDCANCEL:
-        return closePanel(dialog, MS_PANEL);
-    case REFRESH_COMMAND:
-        showLists(dialog, listRows, LIST_ROW_COUNT);
-        showScrollRows(dialog, scrollRows, SCROLL_ROW_COUNT, 0);
-        return TRUE;
-    }
-    return takeListChoice(dialog, listRows, LIST_ROW_COUNT, wParam);
-}
+static const PanelRows rows = {listRows, LIST_ROW_COUNT, barRows, SCROLL_ROW_COUNT};
 
 BOOL MODSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        return openPanel(dialog);
-    case WM_MOVE:
-        rememberPosition(dialog, MS_PANEL);
-        return FALSE;
-    case WM_HSCROLL: {
-        const ScrollRow* row = findScrollRow(scrollRows, SCROLL_ROW_COUNT, lParam);
-        if (row) handleScrollRow(dialog, wParam, *row);
-        return TRUE;
-    }
-    case WM_COMMAND:
-        return runPanelCommand(dialog, wParam);
-    }
-    return FALSE;
+    return runRowPanel(dialog, message, wParam, lParam, MS_PANEL, rows);
 }

@@ -2,6 +2,7 @@
 #include "panels/panel.h"
 
 #include "patch/patch.h"
+#include "resources/resources.h"
 #include "shell/panelwindows.h"
 #include "shell/state.h"
 
@@ -38,7 +39,7 @@ BOOL closePanel(HWND dialog, int panel) {
     return TRUE;
 }
 
-void fillList(HWND dialog, int list, const char* const* rows, int rowCount) {
+static void fillList(HWND dialog, int list, const char* const* rows, int rowCount) {
     for (int row = 0; row < rowCount; ++row) SendDlgItemMessage(dialog, list, CB_ADDSTRING, 0, (LPARAM)rows[row]);
 }
 
@@ -52,15 +53,16 @@ int chosenRow(HWND dialog, int list) {
     return row == CB_ERR ? -1 : (int)row;
 }
 
-void fillLists(HWND dialog, const ListRow* rows, int count) {
+static void fillLists(HWND dialog, const ListRow* rows, int count) {
     for (int i = 0; i < count; ++i) fillList(dialog, rows[i].list, rows[i].rows, rows[i].rowCount);
 }
 
-void showLists(HWND dialog, const ListRow* rows, int count) {
+static void showLists(HWND dialog, const ListRow* rows, int count) {
     for (int i = 0; i < count; ++i) selectRow(dialog, rows[i].list, getParam(workingPatch, rows[i].offset));
 }
 
-BOOL takeListChoice(HWND dialog, const ListRow* rows, int count, WPARAM wParam) {
+// A CBN_SELCHANGE writes the chosen position; FALSE when the command is not from a list of the table.
+static BOOL takeListChoice(HWND dialog, const ListRow* rows, int count, WPARAM wParam) {
     for (int i = 0; i < count; ++i) {
         if (rows[i].list != LOWORD(wParam)) continue;
         int position = chosenRow(dialog, rows[i].list);
@@ -91,4 +93,51 @@ const ScrollRow* findScrollRow(const ScrollRow* rows, int count, LPARAM bar) {
     for (int i = 0; i < count; ++i)
         if (rows[i].bar == id) return &rows[i];
     return 0;
+}
+
+static void showRows(HWND dialog, const PanelRows& rows);
+
+// Opening: every list filled, every bar's range set, then every value shown.
+static void openRows(HWND dialog, const PanelRows& rows) {
+    fillLists(dialog, rows.lists, rows.listCount);
+    setScrollRanges(dialog, rows.bars, rows.barCount);
+    showRows(dialog, rows);
+}
+
+// Opening's last step, and the refresh.
+static void showRows(HWND dialog, const PanelRows& rows) {
+    showLists(dialog, rows.lists, rows.listCount);
+    showScrollRows(dialog, rows.bars, rows.barCount, 0);
+}
+
+static BOOL runRowCommand(HWND dialog, WPARAM wParam, int panel, const PanelRows& rows) {
+    switch (LOWORD(wParam)) {
+    case IDCANCEL:
+        return closePanel(dialog, panel);
+    case REFRESH_COMMAND:
+        showRows(dialog, rows);
+        return TRUE;
+    }
+    return takeListChoice(dialog, rows.lists, rows.listCount, wParam);
+}
+
+BOOL runRowPanel(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, int panel, const PanelRows& rows) {
+    switch (message) {
+    case WM_INITDIALOG:
+        placePanel(dialog, panel);
+        openRows(dialog, rows);
+        return TRUE;
+    case WM_MOVE:
+        rememberPosition(dialog, panel);
+        return FALSE;
+    case WM_HSCROLL: {
+        if (!rows.barCount) return FALSE;
+        const ScrollRow* row = findScrollRow(rows.bars, rows.barCount, lParam);
+        if (row) handleScrollRow(dialog, wParam, *row);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        return runRowCommand(dialog, wParam, panel, rows);
+    }
+    return FALSE;
 }

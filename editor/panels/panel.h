@@ -21,6 +21,17 @@ struct ListRow {
     int rowCount;
 };
 
+// A panel's rows of fixed lists and scroll bars (the plain member of handleScrollRow serves its bars).
+struct PanelRows {
+    const ListRow* lists;
+    int listCount;
+    const ScrollRow* bars;
+    int barCount;
+};
+// The procedure of a panel that holds nothing but such rows: opening, moving, its bars, its lists,
+// refresh and Close, by the panels' one rule. A panel without bars does not handle WM_HSCROLL.
+BOOL runRowPanel(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, int panel, const PanelRows& rows);
+
 // The panel procedures, in panel order.
 BOOL NSVBDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL OK12DLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -39,19 +50,10 @@ BOOL closePanel(HWND dialog, int panel);
 // the gadget has not made it.
 void invalidatePanelButton(int panel);
 
-// Fills a list with rows in table order.
-void fillList(HWND dialog, int list, const char* const* rows, int rowCount);
 // Selects the row at the position; a position without a row leaves the list without a selection.
 void selectRow(HWND dialog, int list, int position);
 // The row chosen in a list, or -1.
 int chosenRow(HWND dialog, int list);
-
-// Fills each list of the table, and selects each one's row from the working patch.
-void fillLists(HWND dialog, const ListRow* rows, int count);
-void showLists(HWND dialog, const ListRow* rows, int count);
-// A WM_COMMAND from a list of the table: a CBN_SELCHANGE writes the chosen position to the list's
-// offset, other notifications do nothing. FALSE when the command is not from a list of the table.
-BOOL takeListChoice(HWND dialog, const ListRow* rows, int count, WPARAM wParam);
 
 // Sets each bar's range; shows each row's stored value (label as stored, thumb inside the range).
 // sourceOffset is added to every row's offset.
