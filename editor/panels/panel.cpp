@@ -95,19 +95,17 @@ const ScrollRow* findScrollRow(const ScrollRow* rows, int count, LPARAM bar) {
     return 0;
 }
 
-static void showRows(HWND dialog, const PanelRows& rows);
+// Opening's last step, and the refresh.
+static void showRows(HWND dialog, const PanelRows& rows) {
+    showLists(dialog, rows.lists, rows.listCount);
+    showScrollRows(dialog, rows.bars, rows.barCount, 0);
+}
 
 // Opening: every list filled, every bar's range set, then every value shown.
 static void openRows(HWND dialog, const PanelRows& rows) {
     fillLists(dialog, rows.lists, rows.listCount);
     setScrollRanges(dialog, rows.bars, rows.barCount);
     showRows(dialog, rows);
-}
-
-// Opening's last step, and the refresh.
-static void showRows(HWND dialog, const PanelRows& rows) {
-    showLists(dialog, rows.lists, rows.listCount);
-    showScrollRows(dialog, rows.bars, rows.barCount, 0);
 }
 
 static BOOL runRowCommand(HWND dialog, WPARAM wParam, int panel, const PanelRows& rows) {
