@@ -39,6 +39,7 @@ void checkWrites(const Panel& panel, const std::string& before = "", int offsetA
     }
     script += "state " + window + "\nno\n";
     e2e::Run run = editor.run(panels::afterLoading(0, script), {bank});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_TRUE(run.linesOf("script").empty()) << panel.title << ": " << run.linesOf("script")[0];
 
     // The load, one patch for each write, and the loaded patch again at exit.
@@ -56,7 +57,9 @@ void checkWrites(const Panel& panel, const std::string& before = "", int offsetA
         EXPECT_NE(korvan::hex(patches[i].substr(offset, 2)), korvan::hex(panels::valueBytes(write.value)))
             << panel.title << ": " << write.step << " wrote what was stored";
         EXPECT_EQ(controls[write.control].value, std::to_string(write.shown)) << panel.title << ": " << write.step;
-        if (write.label) EXPECT_EQ(controls[write.label].text, std::to_string(write.value)) << panel.title << ": " << write.step;
+        if (write.label) {
+            EXPECT_EQ(controls[write.label].text, std::to_string(write.value)) << panel.title << ": " << write.step;
+        }
     }
 }
 

@@ -14,6 +14,7 @@ TEST(LinksPanel, a_patch_without_links_opens_silently_with_none_in_the_three_lis
     Editor editor;
     std::string bank = editor.bank("plain.cbk", {"--count", "3"});
     e2e::Run run = editor.run(panels::afterLoading(1, "key F5\nstate \"Links and Ranges\"\n"), {bank});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_TRUE(korvan::messages(run).empty());
     std::map<int, panels::Control> controls = panels::controlsOf(run, links);
     for (int list : {102, 103, 110}) {
@@ -30,6 +31,7 @@ TEST(LinksPanel, a_link_the_bank_lacks_is_reported_once_per_opening_and_per_refr
     e2e::Run run = editor.run(panels::afterLoading(0, std::string("key F5\n") + reloading +
                                                           "key F5\nkey F5\nstate \"Links and Ranges\"\n"),
                               {bank});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_EQ(korvan::messages(run), (std::vector<std::string>{"Link 1 not found!", "Link 3 not found!", "Link 1 not found!!",
                                                                "Link 3 not found!", "Link 1 not found!", "Link 3 not found!"}));
     for (const auto& line : run.linesOf("msgbox"))
@@ -51,6 +53,7 @@ TEST(LinksPanel, with_two_patches_of_one_preset_number_the_first_is_shown_and_th
     e2e::Run run = editor.run(panels::afterLoading(3, "key F5\nstate \"Links and Ranges\"\nselect \"Links and Ranges\" 102 4\n"
                                                       "state \"Links and Ranges\"\nno\n"),
                               {bank});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
     std::vector<std::string> texts;
     for (const auto& line : run.linesOf("state")) {
         auto f = e2e::fields(line);
@@ -71,6 +74,7 @@ TEST(LinksPanel, the_general_row_shows_an_ampersand_as_typed_a_rename_and_number
                                 "command 106\ndialog Load Patch: push 103; push 2\nstate \"Links and Ranges\"\n"
                                 "command 107\ndialog Patch Name: type 101 Renamed; push 1\nstate \"Links and Ranges\"\nno\n"),
         {bank});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
     std::vector<std::string> texts;
     for (const auto& line : run.linesOf("state")) {
         auto f = e2e::fields(line);

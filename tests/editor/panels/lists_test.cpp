@@ -26,6 +26,7 @@ TEST(PanelLists, a_stored_value_without_a_row_leaves_the_list_unselected_and_wri
         std::string bank = editor.bank("rows.cbk", {"--count", "2", "--param", c.param});
         std::string window = std::string("\"") + c.title + "\"";
         e2e::Run run = editor.run(panels::afterLoading(0, "key " + std::string(c.key) + "\nstate " + window + "\n"), {bank});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError;
         EXPECT_EQ(panels::controlsOf(run, c.title)[c.list].value, "-1") << c.title;
         EXPECT_EQ(panels::controlsOf(run, c.title)[c.list].text, "") << c.title;
         // The load and the exit's restoring only; nothing was asked either.
@@ -45,6 +46,7 @@ TEST(PanelLists, the_sample_list_stores_positions_below_128_in_bank_10_and_the_o
     for (const Choice& choice : choices) script += "select \"Sampled Sources\" 104 " + std::to_string(choice.position) + "\n";
     script += "no\n";
     e2e::Run run = editor.run(panels::afterLoading(0, script), {bank});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
     std::vector<std::string> patches = panels::patchesOf(editor);
     ASSERT_EQ(patches.size(), 2u + 5u);
     for (size_t i = 0; i < 5; ++i) {
@@ -59,7 +61,7 @@ TEST(PanelLists, the_sample_list_shows_stored_bytes_at_their_positions_and_an_un
         const char* low;
         const char* high;
         const char* position;
-        const char* text;
+        const char* text;  // the row's text, where the test names it
     } cases[] = {
         {"0", "10", "0", "[ none ]"}, {"127", "10", "127", ""}, {"0", "11", "128", ""},
         {"85", "11", "213", ""},      {"127", "11", "255", "Boomer Sec"}, {"5", "0", "5", ""},
@@ -69,9 +71,12 @@ TEST(PanelLists, the_sample_list_shows_stored_bytes_at_their_positions_and_an_un
         std::string bank = editor.bank("samples.cbk", {"--count", "2", "--byte", std::string("0:53=") + c.low, "--byte",
                                                        std::string("0:54=") + c.high});
         e2e::Run run = editor.run(panels::afterLoading(0, "key F6\nstate \"Sampled Sources\"\n"), {bank});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError;
         panels::Control list = panels::controlsOf(run, "Sampled Sources")[104];
         EXPECT_EQ(list.value, c.position) << c.low << " " << c.high;
-        if (*c.text) EXPECT_EQ(list.text, c.text) << c.low << " " << c.high;
+        if (*c.text) {
+            EXPECT_EQ(list.text, c.text) << c.low << " " << c.high;
+        }
         EXPECT_EQ(panels::patchesOf(editor).size(), 2u);
     }
 }

@@ -60,6 +60,7 @@ TEST(ScrollRow, steps_stop_at_the_ends_drags_send_on_release_and_outside_values_
         for (const std::string& step : c.steps) script += "scroll " + window + " " + std::to_string(c.bar) + " " + step + "\n";
         script += "state " + window + "\nno\n";
         e2e::Run run = editor.run(panels::afterLoading(0, script), {bank});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError;
         EXPECT_TRUE(run.linesOf("script").empty()) << c.what;
 
         std::vector<std::string> patches = panels::patchesOf(editor);

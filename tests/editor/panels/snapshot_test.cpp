@@ -59,6 +59,7 @@ TEST(PanelSnapshots, each_panel_draws_its_texts_inside_their_controls_and_its_co
         e2e::Run run = editor.run(
             panels::afterLoading(0, "key " + std::string(panel.key) + "\nsnapshot \"" + panel.title + "\" " + picture + "\n"),
             {bank});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError;
         QImage image(QString::fromStdString(picture));
         ASSERT_FALSE(image.isNull()) << panel.title;
         image = image.convertToFormat(QImage::Format_RGB32);

@@ -47,6 +47,7 @@ TEST(PanelWindows, a_panel_closed_by_its_system_menu_reopens_by_its_key_where_it
                                                       // The panel has the focus, and its key still reaches the main window.
                                                       "key F6\nstate main\n"),
                               {bank});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_TRUE(run.linesOf("script").empty());
     EXPECT_EQ(panels::placesOf(run, ss), (std::vector<std::string>{"200 150 437 197 visible", "200 150 437 197 visible"}));
     EXPECT_EQ(menuChecks(run, "110"), (std::vector<std::string>{"checked", "unchecked", "checked", "unchecked"}));
@@ -59,11 +60,12 @@ TEST(PanelWindows, a_panel_open_at_exit_reopens_after_the_next_load_where_it_was
     Editor editor;
     std::string bank = editor.bank("two.cbk", {"--count", "2"});
     writeSettings(editor, "[ss]\nx=222\ny=133\n");
-    editor.run(panels::afterLoading(0, "key F6\nkey F7\nkey F7\n"), {bank});
+    EXPECT_EQ(editor.run(panels::afterLoading(0, "key F6\nkey F7\nkey F7\n"), {bank}).exitCode, 0);
     EXPECT_EQ(setting(editor, "ss/open"), "1");
     EXPECT_EQ(setting(editor, "ms/open"), "0");
 
     e2e::Run run = editor.run(std::string(loadFirst) + "state \"Sampled Sources\"\nstate main\n", {bank});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_TRUE(run.linesOf("script").empty());
     std::vector<std::string> titles = run.linesOf("title");
     auto loaded = std::find(titles.begin(), titles.end(), "title\tZantraKorvan\tZantra Korvan - Patch 000 ");
@@ -90,6 +92,7 @@ TEST(PanelWindows, a_remembered_position_with_the_caption_off_every_screen_gives
         std::string bank = editor.bank("two.cbk", {"--count", "2"});
         writeSettings(editor, "[ss]\nx=" + std::to_string(c.x) + "\ny=" + std::to_string(c.y) + "\n");
         e2e::Run run = editor.run(panels::afterLoading(0, "key F6\nstate \"Sampled Sources\"\n"), {bank});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError;
         std::vector<std::string> places = panels::placesOf(run, ss);
         ASSERT_EQ(places.size(), 1u) << c.x << "," << c.y;
         std::istringstream place(places[0]);
@@ -119,6 +122,7 @@ TEST(PanelWindows, each_gadget_command_hides_and_shows_its_gadget_with_its_check
         script += std::string("command ") + g.command + "\nstate " + g.windowClass + "\nstate main\ncommand " + g.command +
                   "\nstate " + g.windowClass + "\nstate main\n";
     e2e::Run run = editor.run(panels::afterLoading(0, script), {bank});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_TRUE(run.linesOf("script").empty());
     for (const Gadget& g : gadgets) {
         std::vector<std::string> places = panels::placesOf(run, g.windowClass);
@@ -137,11 +141,12 @@ TEST(PanelWindows, a_hidden_gadget_keeps_its_position_across_a_restart) {
     Editor editor;
     std::string bank = editor.bank("two.cbk", {"--count", "2"});
     writeSettings(editor, "[staff]\nx=30\ny=80\n");
-    editor.run(panels::afterLoading(0, "command 117\n"), {bank});
+    EXPECT_EQ(editor.run(panels::afterLoading(0, "command 117\n"), {bank}).exitCode, 0);
     EXPECT_EQ(setting(editor, "staff/open") + " " + setting(editor, "staff/x") + " " + setting(editor, "staff/y"), "0 30 80");
 
     e2e::Run run = editor.run(std::string(loadFirst) + "state korvanTest\nstate main\ncommand 117\nstate korvanTest\nstate main\n",
                               {bank});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_EQ(panels::placesOf(run, "korvanTest"), (std::vector<std::string>{"30 80 56 50 hidden", "30 80 56 50 visible"}));
     EXPECT_EQ(menuChecks(run, "117"), (std::vector<std::string>{"unchecked", "checked"}));
 }
@@ -162,6 +167,7 @@ TEST(PanelWindows, refreshing_unchanged_values_sends_nothing_and_a_load_refreshe
         run = editor.run(panels::afterLoading(0, panelSteps + "command 106\ndialog Load Patch: select 101 1; push 1\n" +
                                                      (withPanels ? "state \"Sampled Sources\"\n" : "")),
                          {bank});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError;
         EXPECT_TRUE(run.linesOf("script").empty());
         EXPECT_TRUE(korvan::messages(run).empty());
         captures[withPanels] = e2e::readFile(editor.capture);
@@ -182,6 +188,7 @@ TEST(PanelWindows, the_sampled_sources_panel_reopens_on_the_source_edited_last) 
     std::string bank = editor.bank("two.cbk", {"--count", "2", "--param", "0:97=66", "--param", "0:61=11"});
     e2e::Run run = editor.run(
         panels::afterLoading(0, "key F6\npush \"Sampled Sources\" 119\nkey F6\nkey F6\nstate \"Sampled Sources\"\n"), {bank});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
     std::map<int, panels::Control> controls = panels::controlsOf(run, ss);
     EXPECT_EQ(controls[350].text, "Source 2");
     EXPECT_EQ(controls[119].text, "Source 1");
