@@ -60,7 +60,8 @@ static void showGeneralRow(HWND dialog) {
     SetDlgItemText(dialog, IDC_GENERAL_NUMBER, number);
     char name[2 * DISPLAY_ENTRY_SIZE];
     int length = 0;
-    for (const char* from = bankIndex.names[entry] + 1; *from && from < bankIndex.names[entry] + DISPLAY_ENTRY_SIZE; ++from) {
+    for (const char* from = bankIndex.names[entry] + 1; *from && from < bankIndex.names[entry] + DISPLAY_ENTRY_SIZE;
+         ++from) {
         if (*from == '&') name[length++] = '&';
         name[length++] = *from;
     }

@@ -10,7 +10,8 @@ static const int panelDialog[PANEL_COUNT] = {IDD_LINKS_RANGES,        IDD_SAMPLE
                                              IDD_PRIMARY_MODULATIONS, IDD_SECONDARY_MODULATIONS, IDD_GENERAL_SETTINGS};
 static const DLGPROC panelDialogProcedure[PANEL_COUNT] = {NSVBDLG, OK12DLG, MODSDLG, MOD1DLG, MOD2DLG, GENEDLG};
 
-const POINT defaultPanelPosition[PANEL_COUNT] = {{110, 110}, {120, 120}, {130, 130}, {140, 140}, {150, 150}, {160, 160}};
+const POINT defaultPanelPosition[PANEL_COUNT] = {{110, 110}, {120, 120}, {130, 130},
+                                                 {140, 140}, {150, 150}, {160, 160}};
 
 // The height of the strip at the top of a frame that holds its caption.
 #define CAPTION_STRIP 20
@@ -38,7 +39,8 @@ void togglePanel(HWND hwnd, int panel) {
         panelHandle[panel] = 0;
         CheckMenuItem(menu, panelCommand[panel], MF_BYCOMMAND | MF_UNCHECKED);
     } else {
-        panelHandle[panel] = CreateDialog(instanceHandle, MAKEINTRESOURCE(panelDialog[panel]), hwnd, panelProcedure[panel]);
+        panelHandle[panel] =
+            CreateDialog(instanceHandle, MAKEINTRESOURCE(panelDialog[panel]), hwnd, panelProcedure[panel]);
         if (panelHandle[panel])
             CheckMenuItem(menu, panelCommand[panel], MF_BYCOMMAND | MF_CHECKED);
         else

@@ -51,7 +51,8 @@ void checkWrites(const Panel& panel, const std::string& before = "", int offsetA
         int offset = write.offset + offsetAdded;
         // Nothing but the parameter's two bytes changes, and the parameter does change.
         for (int changed : panels::changedOffsets(patches[i], patches[i + 1]))
-            EXPECT_TRUE(changed == offset || changed == offset + 1) << panel.title << ": " << write.step << " changed " << changed;
+            EXPECT_TRUE(changed == offset || changed == offset + 1)
+                << panel.title << ": " << write.step << " changed " << changed;
         EXPECT_EQ(korvan::hex(patches[i + 1].substr(offset, 2)), korvan::hex(panels::valueBytes(write.value)))
             << panel.title << ": " << write.step;
         EXPECT_NE(korvan::hex(patches[i].substr(offset, 2)), korvan::hex(panels::valueBytes(write.value)))
@@ -64,31 +65,31 @@ void checkWrites(const Panel& panel, const std::string& before = "", int offsetA
 }
 
 // The sampled-source rows, written at their Source 1 offsets plus the source offset.
-const Panel sampledSources = {
-    "Sampled Sources", "F6",
-    {"--param", "*:81=1", "--param", "*:83=1", "--param", "*:87=0", "--param", "*:117=1", "--param", "*:119=1",
-     "--param", "*:123=0"},
-    {
-        {"select 104 5", 53, 10 * 128 + 5, 104, 5, 0},
-        {"select 116 10", 67, 10, 116, 10, 0},
-        {"select 117 100", 69, 100, 117, 100, 0},
-        {"scroll 105 thumb 50", 55, 50, 105, 50, 300},
-        {"scroll 106 thumb -20", 57, -20, 106, -20, 301},
-        {"scroll 107 thumb -100", 59, -100, 107, -100, 302},
-        {"scroll 108 thumb 77", 61, 77, 108, 77, 303},
-        {"scroll 109 thumb -5", 63, -5, 109, -5, 304},
-        {"scroll 110 thumb 33", 65, 33, 110, 33, 305},
-        {"scroll 111 thumb 11", 71, 11, 111, 11, 306},
-        {"scroll 112 thumb 12", 73, 12, 112, 12, 307},
-        {"scroll 113 thumb 13", 75, 13, 113, 13, 308},
-        {"scroll 114 thumb 14", 77, 14, 114, 14, 309},
-        {"scroll 155 thumb 15", 79, 15, 155, 15, 310},
-        {"scroll 115 thumb 16", 85, 16, 115, 16, 311},
-        // Hold and Polyphonic are on at 0, Reverse at 1.
-        {"check 101", 81, 0, 101, 1, 0},
-        {"check 102", 83, 0, 102, 1, 0},
-        {"check 103", 87, 1, 103, 1, 0},
-    }};
+const Panel sampledSources = {"Sampled Sources",
+                              "F6",
+                              {"--param", "*:81=1", "--param", "*:83=1", "--param", "*:87=0", "--param", "*:117=1",
+                               "--param", "*:119=1", "--param", "*:123=0"},
+                              {
+                                  {"select 104 5", 53, 10 * 128 + 5, 104, 5, 0},
+                                  {"select 116 10", 67, 10, 116, 10, 0},
+                                  {"select 117 100", 69, 100, 117, 100, 0},
+                                  {"scroll 105 thumb 50", 55, 50, 105, 50, 300},
+                                  {"scroll 106 thumb -20", 57, -20, 106, -20, 301},
+                                  {"scroll 107 thumb -100", 59, -100, 107, -100, 302},
+                                  {"scroll 108 thumb 77", 61, 77, 108, 77, 303},
+                                  {"scroll 109 thumb -5", 63, -5, 109, -5, 304},
+                                  {"scroll 110 thumb 33", 65, 33, 110, 33, 305},
+                                  {"scroll 111 thumb 11", 71, 11, 111, 11, 306},
+                                  {"scroll 112 thumb 12", 73, 12, 112, 12, 307},
+                                  {"scroll 113 thumb 13", 75, 13, 113, 13, 308},
+                                  {"scroll 114 thumb 14", 77, 14, 114, 14, 309},
+                                  {"scroll 155 thumb 15", 79, 15, 155, 15, 310},
+                                  {"scroll 115 thumb 16", 85, 16, 115, 16, 311},
+                                  // Hold and Polyphonic are on at 0, Reverse at 1.
+                                  {"check 101", 81, 0, 101, 1, 0},
+                                  {"check 102", 83, 0, 102, 1, 0},
+                                  {"check 103", 87, 1, 103, 1, 0},
+                              }};
 
 TEST(PanelControls, sampled_sources_writes_source_1_and_after_the_switch_source_2_at_36_further) {
     checkWrites(sampledSources);

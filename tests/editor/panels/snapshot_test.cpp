@@ -56,14 +56,15 @@ TEST(PanelSnapshots, each_panel_draws_its_texts_inside_their_controls_and_its_co
         Editor editor;
         std::string bank = editor.bank("one.cbk", {"--count", "2", "--param", "0:61=100"});
         std::string picture = editor.sandbox.path("panel.png");
-        e2e::Run run = editor.run(
-            panels::afterLoading(0, "key " + std::string(panel.key) + "\nsnapshot \"" + panel.title + "\" " + picture + "\n"),
-            {bank});
+        e2e::Run run = editor.run(panels::afterLoading(0, "key " + std::string(panel.key) + "\nsnapshot \"" +
+                                                              panel.title + "\" " + picture + "\n"),
+                                  {bank});
         EXPECT_EQ(run.exitCode, 0) << run.standardError;
         QImage image(QString::fromStdString(picture));
         ASSERT_FALSE(image.isNull()) << panel.title;
         image = image.convertToFormat(QImage::Format_RGB32);
-        for (const Units& u : panel.inked) EXPECT_GT(inkIn(image, pixels(u)), 0) << panel.title << " at " << u.x << "," << u.y;
+        for (const Units& u : panel.inked)
+            EXPECT_GT(inkIn(image, pixels(u)), 0) << panel.title << " at " << u.x << "," << u.y;
         for (const Units& u : panel.bounded) {
             QRect control = pixels(u);
             EXPECT_TRUE(allFace(image, QRect(control.left() - 2, control.top(), 2, control.height())))

@@ -28,28 +28,34 @@ std::string setting(const Editor& editor, const std::string& wanted) {
     std::istringstream in(e2e::readFile(editor.sandbox.windir + "/korvan.ini"));
     std::string line, section;
     while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') section = line.substr(1, line.find(']') - 1);
+        if (!line.empty() && line[0] == '[')
+            section = line.substr(1, line.find(']') - 1);
         else if (line.find('=') != std::string::npos && section + "/" + line.substr(0, line.find('=')) == wanted)
             return line.substr(line.find('=') + 1);
     }
     return "";
 }
 
-void writeSettings(const Editor& editor, const std::string& text) { e2e::writeFile(editor.sandbox.windir + "/korvan.ini", text); }
+void writeSettings(const Editor& editor, const std::string& text) {
+    e2e::writeFile(editor.sandbox.windir + "/korvan.ini", text);
+}
 
 TEST(PanelWindows, a_panel_closed_by_its_system_menu_reopens_by_its_key_where_it_was) {
     Editor editor;
     std::string bank = editor.bank("two.cbk", {"--count", "2"});
     writeSettings(editor, "[ss]\nx=200\ny=150\n");
-    e2e::Run run = editor.run(panels::afterLoading(0, "key F6\nstate \"Sampled Sources\"\nstate main\n"
-                                                      "sysclose \"Sampled Sources\"\nstate main\n"
-                                                      "key F6\nstate \"Sampled Sources\"\nstate main\n"
-                                                      // The panel has the focus, and its key still reaches the main window.
-                                                      "key F6\nstate main\n"),
-                              {bank});
+    e2e::Run run =
+        editor.run(panels::afterLoading(0,
+                                        "key F6\nstate \"Sampled Sources\"\nstate main\n"
+                                        "sysclose \"Sampled Sources\"\nstate main\n"
+                                        "key F6\nstate \"Sampled Sources\"\nstate main\n"
+                                        // The panel has the focus, and its key still reaches the main window.
+                                        "key F6\nstate main\n"),
+                   {bank});
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_TRUE(run.linesOf("script").empty());
-    EXPECT_EQ(panels::placesOf(run, ss), (std::vector<std::string>{"200 150 437 197 visible", "200 150 437 197 visible"}));
+    EXPECT_EQ(panels::placesOf(run, ss),
+              (std::vector<std::string>{"200 150 437 197 visible", "200 150 437 197 visible"}));
     EXPECT_EQ(menuChecks(run, "110"), (std::vector<std::string>{"checked", "unchecked", "checked", "unchecked"}));
     EXPECT_EQ(setting(editor, "ss/open"), "0");
     EXPECT_EQ(setting(editor, "ss/x"), "200");
@@ -119,8 +125,8 @@ TEST(PanelWindows, each_gadget_command_hides_and_shows_its_gadget_with_its_check
     std::string bank = editor.bank("two.cbk", {"--count", "2"});
     std::string script;
     for (const Gadget& g : gadgets)
-        script += std::string("command ") + g.command + "\nstate " + g.windowClass + "\nstate main\ncommand " + g.command +
-                  "\nstate " + g.windowClass + "\nstate main\n";
+        script += std::string("command ") + g.command + "\nstate " + g.windowClass + "\nstate main\ncommand " +
+                  g.command + "\nstate " + g.windowClass + "\nstate main\n";
     e2e::Run run = editor.run(panels::afterLoading(0, script), {bank});
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_TRUE(run.linesOf("script").empty());
@@ -142,12 +148,14 @@ TEST(PanelWindows, a_hidden_gadget_keeps_its_position_across_a_restart) {
     std::string bank = editor.bank("two.cbk", {"--count", "2"});
     writeSettings(editor, "[staff]\nx=30\ny=80\n");
     EXPECT_EQ(editor.run(panels::afterLoading(0, "command 117\n"), {bank}).exitCode, 0);
-    EXPECT_EQ(setting(editor, "staff/open") + " " + setting(editor, "staff/x") + " " + setting(editor, "staff/y"), "0 30 80");
+    EXPECT_EQ(setting(editor, "staff/open") + " " + setting(editor, "staff/x") + " " + setting(editor, "staff/y"),
+              "0 30 80");
 
-    e2e::Run run = editor.run(std::string(loadFirst) + "state korvanTest\nstate main\ncommand 117\nstate korvanTest\nstate main\n",
-                              {bank});
+    e2e::Run run = editor.run(
+        std::string(loadFirst) + "state korvanTest\nstate main\ncommand 117\nstate korvanTest\nstate main\n", {bank});
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
-    EXPECT_EQ(panels::placesOf(run, "korvanTest"), (std::vector<std::string>{"30 80 56 50 hidden", "30 80 56 50 visible"}));
+    EXPECT_EQ(panels::placesOf(run, "korvanTest"),
+              (std::vector<std::string>{"30 80 56 50 hidden", "30 80 56 50 visible"}));
     EXPECT_EQ(menuChecks(run, "117"), (std::vector<std::string>{"unchecked", "checked"}));
 }
 
@@ -187,7 +195,8 @@ TEST(PanelWindows, the_sampled_sources_panel_reopens_on_the_source_edited_last) 
     Editor editor;
     std::string bank = editor.bank("two.cbk", {"--count", "2", "--param", "0:97=66", "--param", "0:61=11"});
     e2e::Run run = editor.run(
-        panels::afterLoading(0, "key F6\npush \"Sampled Sources\" 119\nkey F6\nkey F6\nstate \"Sampled Sources\"\n"), {bank});
+        panels::afterLoading(0, "key F6\npush \"Sampled Sources\" 119\nkey F6\nkey F6\nstate \"Sampled Sources\"\n"),
+        {bank});
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
     std::map<int, panels::Control> controls = panels::controlsOf(run, ss);
     EXPECT_EQ(controls[350].text, "Source 2");
