@@ -60,10 +60,10 @@ static void showGeneralRow(HWND dialog) {
     SetDlgItemText(dialog, IDC_GENERAL_NUMBER, number);
     char name[2 * DISPLAY_ENTRY_SIZE];
     int length = 0;
-    for (const char* from = bankIndex.names[entry] + 1; *from && from < bankIndex.names[entry] + DISPLAY_ENTRY_SIZE;
-         ++from) {
-        if (*from == '&') name[length++] = '&';
-        name[length++] = *from;
+    const char* entryText = bankIndex.names[entry];
+    for (int i = 1; i < DISPLAY_ENTRY_SIZE && entryText[i]; ++i) {
+        if (entryText[i] == '&') name[length++] = '&';
+        name[length++] = entryText[i];
     }
     name[length] = 0;
     SetDlgItemText(dialog, IDC_GENERAL_NAME, name);
