@@ -3,8 +3,16 @@
 
 static const MenuResource menus[] = {mainMenu};
 static const AcceleratorResource accelerators[] = {mainAccelerators};
-static const DialogResource dialogs[] = {patchSelectionDialog, midiOutDialog, patchNameDialog};
-static const IconResource icons[] = {korvanIcon};
+static const DialogResource dialogs[] = {patchSelectionDialog, midiOutDialog, patchNameDialog,
+                                         sampledSourcesDialog,
+                                         linksRangesDialog,
+                                         modulationSourcesDialog,
+                                         primaryModulationsDialog,
+                                         secondaryModulationsDialog,
+                                         generalSettingsDialog};
+static const IconResource icons[] = {korvanIcon,
+                                     panelIcons[0], panelIcons[1], panelIcons[2], panelIcons[3],
+                                     panelIcons[4], panelIcons[5], panelIcons[6], panelIcons[7]};
 
 #define COUNT(table) (int)(sizeof table / sizeof table[0])
 

@@ -42,6 +42,91 @@
 // Patch Name dialog (dialog 11).
 #define IDC_PATCH_NAME 101
 
+// Sampled Sources panel (dialog 2).
+#define IDC_SS_HOLD 101
+#define IDC_SS_POLYPHONIC 102
+#define IDC_SS_REVERSE 103
+#define IDC_SS_SAMPLE 104
+#define IDC_SS_LOOP_START 105
+#define IDC_SS_TRANSPOSE 106
+#define IDC_SS_DETUNE 107
+#define IDC_SS_VOLUME 108
+#define IDC_SS_PAN 109
+#define IDC_SS_DELAY 110
+#define IDC_SS_ATTACK_TIME 111
+#define IDC_SS_SUSTAIN_TIME 112
+#define IDC_SS_DECAY_TIME 113
+#define IDC_SS_DECAY_LEVEL 114
+#define IDC_SS_CHORUS_DEPTH 115
+#define IDC_SS_FIRST_NOTE 116
+#define IDC_SS_LAST_NOTE 117
+#define IDC_SS_SWITCH 119
+#define IDC_SS_RELEASE_TIME 155
+#define IDC_SS_LOOP_START_VALUE 300  // the value labels run 300 to 311 in the rows' order
+#define IDC_SS_SOURCE_LABEL 350
+
+// Links and Ranges panel (dialog 4).
+#define IDC_LINK_1_PATCH 102
+#define IDC_LINK_2_PATCH 103
+#define IDC_LINK_3_PATCH 110
+#define IDC_GENERAL_FIRST_NOTE 104
+#define IDC_LINK_1_FIRST_NOTE 105
+#define IDC_LINK_2_FIRST_NOTE 106
+#define IDC_LINK_3_FIRST_NOTE 111
+#define IDC_GENERAL_LAST_NOTE 107
+#define IDC_LINK_1_LAST_NOTE 108
+#define IDC_LINK_2_LAST_NOTE 109
+#define IDC_LINK_3_LAST_NOTE 112
+#define IDC_GENERAL_NAME 200
+#define IDC_GENERAL_NUMBER 201
+
+// Modulation Sources panel (dialog 9): LFO 2 is the column 101 to 105, LFO 1 the column 106 to 110.
+#define IDC_LFO_2_WAVEFORM 101
+#define IDC_LFO_2_FREQUENCY 102
+#define IDC_LFO_2_DELAY 103
+#define IDC_LFO_2_RANDOMIZE 104
+#define IDC_LFO_2_AMPLITUDE 105
+#define IDC_LFO_1_WAVEFORM 106
+#define IDC_LFO_1_FREQUENCY 107
+#define IDC_LFO_1_DELAY 108
+#define IDC_LFO_1_RANDOMIZE 109
+#define IDC_LFO_1_AMPLITUDE 110
+#define IDC_AUX_DELAY 111
+#define IDC_AUX_ATTACK_TIME 112
+#define IDC_AUX_SUSTAIN_TIME 113
+#define IDC_AUX_DECAY_TIME 114
+#define IDC_AUX_DECAY_LEVEL 115
+#define IDC_AUX_RELEASE_TIME 116
+#define IDC_AUX_ATTACK_LEVEL 117
+#define IDC_MS_VALUE(bar) ((bar) + 100)  // each scroll bar's value label: 202 to 205, 207 to 217
+
+// Primary Modulations panel (dialog 8), route k from 1: source list, effect list, depth bar and label.
+// Route 4's effect list is 189, not 110.
+#define IDC_PRIMARY_SOURCE(k) (100 + (k))
+#define IDC_PRIMARY_EFFECT(k) ((k) == 4 ? 189 : 106 + (k))
+#define IDC_PRIMARY_DEPTH(k) (112 + (k))
+#define IDC_PRIMARY_DEPTH_VALUE(k) (118 + (k))
+
+// Secondary Modulations panel (dialog 7), route k from 1. Route 4's effect list is 113 and route 5's
+// 150; the others run on from 109.
+#define IDC_SECONDARY_SOURCE(k) (100 + (k))
+#define IDC_SECONDARY_EFFECT(k) ((k) <= 3 ? 108 + (k) : (k) == 4 ? 113 : (k) == 5 ? 150 : 108 + (k))
+
+// General Settings panel (dialog 10).
+#define IDC_MOD_WHEEL_UP 102
+#define IDC_MOD_WHEEL_DOWN 103
+#define IDC_AFTER_TOUCH 104
+#define IDC_DAMPER_PEDAL 105
+#define IDC_SCALE_TYPE 106
+#define IDC_VELOCITY_CURVE 107
+#define IDC_PITCH_BEND 109
+#define IDC_GENERAL_VALUE(bar) ((bar) + 100)  // 202 to 204
+
+// Icons of the panels' pictures: four velocity curves (General Settings), four LFO waveforms
+// (Modulation Sources).
+#define IDI_VELOCITY_CURVE_1 3
+#define IDI_LFO_TRIANGLE 7
+
 // Commands of the main window.
 #define CMD_EXIT 1
 #define CMD_LIST_SELECTED_CBK 2
@@ -82,5 +167,12 @@ extern const AcceleratorResource mainAccelerators;
 extern const DialogResource patchSelectionDialog;
 extern const DialogResource midiOutDialog;
 extern const DialogResource patchNameDialog;
+extern const DialogResource sampledSourcesDialog;
+extern const DialogResource linksRangesDialog;
+extern const DialogResource modulationSourcesDialog;
+extern const DialogResource primaryModulationsDialog;
+extern const DialogResource secondaryModulationsDialog;
+extern const DialogResource generalSettingsDialog;
+extern const IconResource panelIcons[8];
 extern const IconResource korvanIcon;
 extern const CursorResource korvanCursors[7];

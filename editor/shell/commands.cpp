@@ -3,6 +3,7 @@
 #include "panels/namedlg.h"
 #include "resources/resources.h"
 #include "shell/mainwnd.h"
+#include "shell/panelwindows.h"
 #include "shell/state.h"
 
 // An option flag toggles with its check mark: a set flag is cleared, a clear one becomes 1.
@@ -62,6 +63,8 @@ void runCommand(HWND hwnd, UINT command) {
     case CMD_PLAY_MIDI_FILE:
     // MIDI Configuration: both devices chosen again.
     case CMD_MIDI_CONFIGURATION:
+        break;
+
     // The panels and the gadgets.
     case CMD_LINKS_RANGES:
     case CMD_SAMPLED_SOURCES:
@@ -69,12 +72,15 @@ void runCommand(HWND hwnd, UINT command) {
     case CMD_PRIMARY_MODULATIONS:
     case CMD_SECONDARY_MODULATIONS:
     case CMD_GENERAL_SETTINGS:
+        togglePanel(hwnd, panelOfCommand(command));
+        break;
     case CMD_KEYBOARD:
     case CMD_VELOCITY:
     case CMD_JOYSTICK:
     case CMD_STAFF:
     case CMD_SSGRAPH:
     case CMD_AEGRAPH:
+        toggleGadget(hwnd, gadgetOfCommand(command));
         break;
     }
 }

@@ -8,6 +8,7 @@
 #include "patch/patch.h"
 #include "resources/resources.h"
 #include "shell/messages.h"
+#include "shell/panelwindows.h"
 #include "shell/settings.h"
 #include "shell/state.h"
 
@@ -39,6 +40,7 @@ static LRESULT createMainWindow(HWND hwnd) {
     referencePatch = (unsigned char*)malloc(PATCH_SIZE);
     if (!referencePatch) return failCreation(hwnd, "Not enough memory! Can not run.");
     workingPatch[0] = 0;
+    makePanelProcedures();
 
     for (int gadget = 0; gadget < GADGET_COUNT; ++gadget) {
         const GadgetDef& def = gadgetTable[gadget];
@@ -87,6 +89,7 @@ static void shutDown(HWND hwnd) {
         panelHandle[panel] = 0;
     }
     saveSettings(hwnd);
+    freePanelProcedures();
     free(workingPatch);
     workingPatch = 0;
     // Waits until the driver has given the buffer back before freeing it.

@@ -1,0 +1,184 @@
+// The panels' speed, in process with the real main window on the offscreen platform:
+// - a line step of the Sampled Sources panel's Volume bar, from the click at its arrow (queued input, hit
+//   test, WM_HSCROLL, handleScrollRow, setParam, the Sampled Sources graph invalidated) until the patch's
+//   last byte is in a virtual output's capture, against the 85 ms the 265 bytes take on a MIDI wire;
+// - opening the Modulation Sources panel, the one with the most controls, from its command until its
+//   first complete paint (no message left), beside a bare Qt dialog with one widget for each of that
+//   template's controls, shown and painted, in the same run.
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollBar>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "automation.h"
+#include "bank/bank.h"
+#include "midi/midiout.h"
+#include "patch/nametables.h"
+#include "patch/patch.h"
+#include "resources/resources.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "windowing.h"
+
+namespace {
+
+std::string capturePath;
+char instance;
+
+long captureSize() {
+    struct stat info {};
+    return stat(capturePath.c_str(), &info) == 0 ? (long)info.st_size : 0;
+}
+
+void pumpUntilIdle() {
+    MSG msg;
+    while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+void prepareEnvironment() {
+    char dirTemplate[] = "/tmp/korvan-panels-XXXXXX";
+    std::string dir = mkdtemp(dirTemplate);
+    capturePath = dir + "/capture.mid";
+    std::ofstream(dir + "/devices.txt") << "out 2 201 \"Virtual Wave Blaster\" capture=" << capturePath << "\n";
+    setenv("ZANTRA_MIDI", (dir + "/devices.txt").c_str(), 1);
+    setenv("ZANTRA_RUNTIME", (dir + "/runtime").c_str(), 1);
+    setenv("ZANTRA_WINDIR", dir.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Headless as under a test script, which waits while the benchmarks run.
+    std::ofstream(dir + "/script.txt") << "wait 3600000\n";
+    setenv("ZANTRA_SCRIPT", (dir + "/script.txt").c_str(), 1);
+    setenv("ZANTRA_TRANSCRIPT", (dir + "/transcript.txt").c_str(), 1);
+}
+
+// The main window with a patch loaded as a load leaves it, Volume of source 1 at 64.
+bool startEditor() {
+    instanceHandle = reinterpret_cast<HINSTANCE>(&instance);
+    if (!registerWindowClasses(instanceHandle)) return false;
+    midiout = 201;
+    mainWindow = CreateWindow(MAIN_CLASS, PROGRAM_TITLE, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640, 480, NULL,
+                              NULL, instanceHandle, NULL);
+    if (!mainWindow || !midiOutHandle) return false;
+    ShowWindow(mainWindow, SW_SHOWNORMAL);
+    static const unsigned char head[7] = {0xF0, 0x18, 0x04, 0x00, 0x01, 0x00, 0x00};
+    memcpy(workingPatch, head, sizeof head);
+    workingPatch[PATCH_SIZE - 1] = 0xF7;
+    workingPatch[61] = 64;
+    memcpy(referencePatch, workingPatch, PATCH_SIZE);
+    bankIndex.lastIndex = 0;
+    lstrcpy(bankIndex.names[0], " Bench");
+    pumpUntilIdle();
+    return true;
+}
+
+void BM_VolumeLineStepUntilLastByteCaptured(benchmark::State& state) {
+    SendMessage(mainWindow, WM_COMMAND, CMD_SAMPLED_SOURCES, 0);
+    pumpUntilIdle();
+    HWND bar = GetDlgItem(panelHandle[SS_PANEL], IDC_SS_VOLUME);
+    RECT client;
+    GetClientRect(bar, &client);
+    int arrowY = client.bottom / 2;
+    int arrowX[2] = {client.right - arrowY, arrowY};  // right arrow, then left: 64, 65, 64, ...
+    int side = 0;
+    for (auto _ : state) {
+        long expected = captureSize() + PATCH_SIZE;
+        automation::injectMouse(bar, arrowX[side], arrowY, 0, automation::MouseAction::press, false, false);
+        automation::injectMouse(bar, arrowX[side], arrowY, 0, automation::MouseAction::release, false, false);
+        while (captureSize() < expected) pumpUntilIdle();
+        side = 1 - side;
+    }
+    state.SetItemsProcessed(state.iterations());
+    pumpUntilIdle();
+    SendMessage(mainWindow, WM_COMMAND, CMD_SAMPLED_SOURCES, 0);
+}
+BENCHMARK(BM_VolumeLineStepUntilLastByteCaptured)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_OpenModulationSourcesPanelToFirstPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        SendMessage(mainWindow, WM_COMMAND, CMD_MODULATION_SOURCES, 0);
+        pumpUntilIdle();
+        state.PauseTiming();
+        SendMessage(mainWindow, WM_COMMAND, CMD_MODULATION_SOURCES, 0);
+        pumpUntilIdle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenModulationSourcesPanelToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The same controls as Qt widgets at the same pixels: labels, pictures, group boxes, bars and lists.
+void BM_OpenBareQtDialogWithAsManyWidgets(benchmark::State& state) {
+    const DialogResource& panel = modulationSourcesDialog;
+    QPixmap picture(32, 32);
+    picture.fill(Qt::white);
+    for (auto _ : state) {
+        auto dialog = std::make_unique<QDialog>();
+        dialog->setWindowTitle(panel.caption);
+        dialog->setFixedSize(panel.cx * 3 / 2, panel.cy * 3 / 2);
+        dialog->setFont(QFont(panel.fontName, panel.pointSize));
+        for (int i = 0; i < panel.count; ++i) {
+            const DialogItemDef& item = panel.items[i];
+            QWidget* widget = nullptr;
+            if (!strcmp(item.className, "SCROLLBAR")) {
+                auto* bar = new QScrollBar(Qt::Horizontal, dialog.get());
+                bar->setRange(0, 127);
+                bar->setValue(64);
+                widget = bar;
+            } else if (!strcmp(item.className, "COMBOBOX")) {
+                auto* list = new QComboBox(dialog.get());
+                for (const char* row : LfoWaveformTable) list->addItem(row);
+                widget = list;
+            } else if (!strcmp(item.className, "BUTTON")) {
+                widget = new QGroupBox(item.text, dialog.get());
+            } else if ((item.style & 0x0F) == SS_ICON) {
+                auto* label = new QLabel(dialog.get());
+                label->setPixmap(picture);
+                widget = label;
+            } else {
+                widget = new QLabel(item.text, dialog.get());
+            }
+            widget->setGeometry(item.x * 3 / 2, item.y * 3 / 2, item.cx * 3 / 2, item.cy * 3 / 2);
+        }
+        dialog->show();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        dialog.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenBareQtDialogWithAsManyWidgets)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    prepareEnvironment();
+    automation::start();
+    windowing::start(argv[0]);
+    if (!startEditor()) {
+        std::fprintf(stderr, "the editor's main window or its virtual output did not open\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    workingPatch[0] = 0;  // nothing to put back into the synthesiser
+    DestroyWindow(mainWindow);
+    pumpUntilIdle();
+    windowing::stop();
+    return 0;
+}

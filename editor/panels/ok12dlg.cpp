@@ -1,0 +1,158 @@
+// OK12DLG, dialog 2 "Sampled Sources": source 1 or source 2 of the working patch, chosen by the switch button.
+#include "panels/panel.h"
+
+#include "midi/midiout.h"
+#include "patch/catalogue.h"
+#include "patch/patch.h"
+#include "resources/resources.h"
+#include "shell/state.h"
+
+// 0 while source 1 is edited, 36 while source 2 is; kept while the panel is closed and across loads.
+static int sourceOffset = SOURCE_1;
+
+static const ScrollRow scrollRows[] = {
+    {IDC_SS_LOOP_START, 300, SOURCE_LOOP_START_OFFSET, 0, 127, 16},
+    {IDC_SS_TRANSPOSE, 301, SOURCE_TRANSPOSE_OFFSET, -36, 36, 8},
+    {IDC_SS_DETUNE, 302, SOURCE_DETUNE_OFFSET, -127, 127, 16},
+    {IDC_SS_VOLUME, 303, SOURCE_VOLUME_OFFSET, 0, 127, 16},
+    {IDC_SS_PAN, 304, SOURCE_PAN_OFFSET, -7, 7, 7},
+    {IDC_SS_DELAY, 305, SOURCE_DELAY_OFFSET, 0, 127, 16},
+    {IDC_SS_ATTACK_TIME, 306, SOURCE_ATTACK_TIME_OFFSET, 0, 127, 16},
+    {IDC_SS_SUSTAIN_TIME, 307, SOURCE_SUSTAIN_TIME_OFFSET, 0, 127, 16},
+    {IDC_SS_DECAY_TIME, 308, SOURCE_DECAY_TIME_OFFSET, 0, 127, 16},
+    {IDC_SS_DECAY_LEVEL, 309, SOURCE_DECAY_LEVEL_OFFSET, 0, 127, 16},
+    {IDC_SS_RELEASE_TIME, 310, SOURCE_RELEASE_TIME_OFFSET, 0, 127, 16},
+    {IDC_SS_CHORUS_DEPTH, 311, SOURCE_CHORUS_DEPTH_OFFSET, 0, 127, 16},
+};
+#define SCROLL_ROW_COUNT (int)(sizeof scrollRows / sizeof scrollRows[0])
+
+// The check boxes, and the value that a tick stands for (Hold and Polyphonic are on at 0).
+struct CheckRow {
+    int box;
+    int offset;
+    int tickedValue;
+    int redrawsGraph;
+};
+static const CheckRow checkRows[] = {
+    {IDC_SS_HOLD, SOURCE_HOLD_OFFSET, 0, 0},
+    {IDC_SS_POLYPHONIC, SOURCE_POLYPHONIC_OFFSET, 0, 0},
+    {IDC_SS_REVERSE, SOURCE_REVERSE_OFFSET, 1, 1},
+};
+
+static void invalidateGraph() { InvalidateRect(gadgetHandle[SSGRAPH_GADGET], NULL, TRUE); }
+
+static void setSourceTexts(HWND dialog) {
+    SetDlgItemText(dialog, IDC_SS_SOURCE_LABEL, sourceOffset == SOURCE_1 ? "Source 1" : "Source 2");
+    SetDlgItemText(dialog, IDC_SS_SWITCH, sourceOffset == SOURCE_1 ? "Source 2" : "Source 1");
+}
+
+static void fillSampleList(HWND dialog) {
+    for (int position = 0; position < SAMPLE_LIST_COUNT; ++position)
+        SendDlgItemMessage(dialog, IDC_SS_SAMPLE, CB_ADDSTRING, 0, (LPARAM)sampleListText(position));
+}
+
+static void fillNoteLists(HWND dialog) {
+    for (int note = 0; note < NOTE_LIST_COUNT; ++note) {
+        char name[NOTE_NAME_SIZE];
+        formatNoteName(name, note);
+        SendDlgItemMessage(dialog, IDC_SS_FIRST_NOTE, CB_ADDSTRING, 0, (LPARAM)name);
+        SendDlgItemMessage(dialog, IDC_SS_LAST_NOTE, CB_ADDSTRING, 0, (LPARAM)name);
+    }
+}
+
+// Steps 1 to 6 of opening without filling the lists or setting the ranges: what a refresh repeats.
+static void showSource(HWND dialog) {
+    setSourceTexts(dialog);
+    selectRow(dialog, IDC_SS_SAMPLE, getSamplePosition(workingPatch, SOURCE_SAMPLE_OFFSET + sourceOffset));
+    selectRow(dialog, IDC_SS_FIRST_NOTE, getParam(workingPatch, SOURCE_FIRST_NOTE_OFFSET + sourceOffset));
+    selectRow(dialog, IDC_SS_LAST_NOTE, getParam(workingPatch, SOURCE_LAST_NOTE_OFFSET + sourceOffset));
+    showScrollRows(dialog, scrollRows, SCROLL_ROW_COUNT, sourceOffset);
+    for (const CheckRow& row : checkRows) {
+        int ticked = getParam(workingPatch, row.offset + sourceOffset) == row.tickedValue;
+        CheckDlgButton(dialog, row.box, ticked ? BST_CHECKED : BST_UNCHECKED);
+    }
+    invalidateGraph();
+}
+
+static BOOL openPanel(HWND dialog) {
+    placePanel(dialog, SS_PANEL);
+    fillSampleList(dialog);
+    fillNoteLists(dialog);
+    setScrollRanges(dialog, scrollRows, SCROLL_ROW_COUNT);
+    showSource(dialog);
+    return TRUE;
+}
+
+static void chooseSample(HWND dialog) {
+    int position = chosenRow(dialog, IDC_SS_SAMPLE);
+    if (position < 0) return;
+    setSamplePosition(SOURCE_SAMPLE_OFFSET + sourceOffset, position);
+    invalidateGraph();
+}
+
+static void chooseNote(HWND dialog, int list, int offset) {
+    int note = chosenRow(dialog, list);
+    if (note < 0) return;
+    setParam(offset + sourceOffset, (short)note);
+    invalidateGraph();
+}
+
+// The box has already changed its tick when the command arrives.
+static void takeCheck(HWND dialog, const CheckRow& row) {
+    int ticked = IsDlgButtonChecked(dialog, row.box) == BST_CHECKED;
+    setParam(row.offset + sourceOffset, (short)(ticked ? row.tickedValue : 1 - row.tickedValue));
+    if (row.redrawsGraph) invalidateGraph();
+}
+
+static void switchSource(HWND dialog) {
+    sourceOffset = sourceOffset == SOURCE_1 ? SOURCE_2 : SOURCE_1;
+    SendMessage(dialog, WM_COMMAND, REFRESH_COMMAND, 0);
+}
+
+static BOOL runPanelCommand(HWND dialog, WPARAM wParam) {
+    int id = LOWORD(wParam);
+    int notification = HIWORD(wParam);
+    switch (id) {
+    case IDCANCEL:
+        return closePanel(dialog, SS_PANEL);
+    case REFRESH_COMMAND:
+        showSource(dialog);
+        return TRUE;
+    case IDC_SS_SWITCH:
+        switchSource(dialog);
+        return TRUE;
+    case IDC_SS_SAMPLE:
+        if (notification == CBN_SELCHANGE) chooseSample(dialog);
+        return TRUE;
+    case IDC_SS_FIRST_NOTE:
+        if (notification == CBN_SELCHANGE) chooseNote(dialog, id, SOURCE_FIRST_NOTE_OFFSET);
+        return TRUE;
+    case IDC_SS_LAST_NOTE:
+        if (notification == CBN_SELCHANGE) chooseNote(dialog, id, SOURCE_LAST_NOTE_OFFSET);
+        return TRUE;
+    }
+    for (const CheckRow& row : checkRows)
+        if (row.box == id) {
+            takeCheck(dialog, row);
+            return TRUE;
+        }
+    return FALSE;
+}
+
+BOOL OK12DLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return openPanel(dialog);
+    case WM_MOVE:
+        rememberPosition(dialog, SS_PANEL);
+        return FALSE;
+    case WM_HSCROLL: {
+        const ScrollRow* row = findScrollRow(scrollRows, SCROLL_ROW_COUNT, lParam);
+        if (row) handleSourceScrollRow(dialog, wParam, *row, sourceOffset);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        return runPanelCommand(dialog, wParam);
+    }
+    return FALSE;
+}

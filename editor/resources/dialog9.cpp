@@ -1,0 +1,72 @@
+// Dialog 9, "Modulation Sources": the two LFOs (LFO 1 left, LFO 2 right) and the auxiliary envelope, for MODSDLG.
+#include "resources/resources.h"
+
+#define LIST (CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
+#define BAR (SBS_HORZ | WS_TABSTOP)
+
+static const DialogItemDef modulationSourcesItems[] = {
+    {"BUTTON", " LFO 1 and 2 ", -1, 4, 4, 237, 88, BS_GROUPBOX},
+    {"STATIC", "1", -1, 52, 14, 70, 8, SS_CENTER},
+    {"STATIC", "2", -1, 146, 14, 70, 8, SS_CENTER},
+    {"STATIC", "Waveform", -1, 10, 28, 40, 8, SS_LEFT},
+    {"COMBOBOX", "", IDC_LFO_1_WAVEFORM, 52, 26, 70, 70, LIST},
+    {"COMBOBOX", "", IDC_LFO_2_WAVEFORM, 146, 26, 70, 70, LIST},
+    {"STATIC", "Frequency", -1, 10, 43, 40, 8, SS_LEFT},
+    {"SCROLLBAR", "", IDC_LFO_1_FREQUENCY, 52, 42, 70, 10, BAR},
+    {"STATIC", "-123", IDC_MS_VALUE(IDC_LFO_1_FREQUENCY), 123, 43, 22, 8, SS_CENTER},
+    {"SCROLLBAR", "", IDC_LFO_2_FREQUENCY, 146, 42, 70, 10, BAR},
+    {"STATIC", "-123", IDC_MS_VALUE(IDC_LFO_2_FREQUENCY), 217, 43, 22, 8, SS_CENTER},
+    {"STATIC", "Delay", -1, 10, 56, 40, 8, SS_LEFT},
+    {"SCROLLBAR", "", IDC_LFO_1_DELAY, 52, 55, 70, 10, BAR},
+    {"STATIC", "-123", IDC_MS_VALUE(IDC_LFO_1_DELAY), 123, 56, 22, 8, SS_CENTER},
+    {"SCROLLBAR", "", IDC_LFO_2_DELAY, 146, 55, 70, 10, BAR},
+    {"STATIC", "-123", IDC_MS_VALUE(IDC_LFO_2_DELAY), 217, 56, 22, 8, SS_CENTER},
+    {"STATIC", "Randomize", -1, 10, 69, 40, 8, SS_LEFT},
+    {"SCROLLBAR", "", IDC_LFO_1_RANDOMIZE, 52, 68, 70, 10, BAR},
+    {"STATIC", "-123", IDC_MS_VALUE(IDC_LFO_1_RANDOMIZE), 123, 69, 22, 8, SS_CENTER},
+    {"SCROLLBAR", "", IDC_LFO_2_RANDOMIZE, 146, 68, 70, 10, BAR},
+    {"STATIC", "-123", IDC_MS_VALUE(IDC_LFO_2_RANDOMIZE), 217, 69, 22, 8, SS_CENTER},
+    {"STATIC", "Amplitude", -1, 10, 82, 40, 8, SS_LEFT},
+    {"SCROLLBAR", "", IDC_LFO_1_AMPLITUDE, 52, 81, 70, 10, BAR},
+    {"STATIC", "-123", IDC_MS_VALUE(IDC_LFO_1_AMPLITUDE), 123, 82, 22, 8, SS_CENTER},
+    {"SCROLLBAR", "", IDC_LFO_2_AMPLITUDE, 146, 81, 70, 10, BAR},
+    {"STATIC", "-123", IDC_MS_VALUE(IDC_LFO_2_AMPLITUDE), 217, 82, 22, 8, SS_CENTER},
+
+    {"BUTTON", "Auxiliary envelope ", -1, 4, 96, 150, 100, BS_GROUPBOX},
+    {"STATIC", "Delay", -1, 10, 109, 48, 8, SS_LEFT},
+    {"SCROLLBAR", "", IDC_AUX_DELAY, 60, 108, 66, 10, BAR},
+    {"STATIC", "-123", IDC_MS_VALUE(IDC_AUX_DELAY), 128, 109, 22, 8, SS_CENTER},
+    {"STATIC", "Attack time", -1, 10, 121, 48, 8, SS_LEFT},
+    {"SCROLLBAR", "", IDC_AUX_ATTACK_TIME, 60, 120, 66, 10, BAR},
+    {"STATIC", "-123", IDC_MS_VALUE(IDC_AUX_ATTACK_TIME), 128, 121, 22, 8, SS_CENTER},
+    {"STATIC", "Sustain time", -1, 10, 133, 48, 8, SS_LEFT},
+    {"SCROLLBAR", "", IDC_AUX_SUSTAIN_TIME, 60, 132, 66, 10, BAR},
+    {"STATIC", "-123", IDC_MS_VALUE(IDC_AUX_SUSTAIN_TIME), 128, 133, 22, 8, SS_CENTER},
+    {"STATIC", "Decay time", -1, 10, 145, 48, 8, SS_LEFT},
+    {"SCROLLBAR", "", IDC_AUX_DECAY_TIME, 60, 144, 66, 10, BAR},
+    {"STATIC", "-123", IDC_MS_VALUE(IDC_AUX_DECAY_TIME), 128, 145, 22, 8, SS_CENTER},
+    {"STATIC", "Decay level", -1, 10, 157, 48, 8, SS_LEFT},
+    {"SCROLLBAR", "", IDC_AUX_DECAY_LEVEL, 60, 156, 66, 10, BAR},
+    {"STATIC", "-123", IDC_MS_VALUE(IDC_AUX_DECAY_LEVEL), 128, 157, 22, 8, SS_CENTER},
+    {"STATIC", "Release time", -1, 10, 169, 48, 8, SS_LEFT},
+    {"SCROLLBAR", "", IDC_AUX_RELEASE_TIME, 60, 168, 66, 10, BAR},
+    {"STATIC", "-123", IDC_MS_VALUE(IDC_AUX_RELEASE_TIME), 128, 169, 22, 8, SS_CENTER},
+    {"STATIC", "Attack level", -1, 10, 181, 48, 8, SS_LEFT},
+    {"SCROLLBAR", "", IDC_AUX_ATTACK_LEVEL, 60, 180, 66, 10, BAR},
+    {"STATIC", "-123", IDC_MS_VALUE(IDC_AUX_ATTACK_LEVEL), 128, 181, 22, 8, SS_CENTER},
+
+    {"BUTTON", " LFO Waveforms ", -1, 158, 96, 83, 100, BS_GROUPBOX},
+    {"STATIC", "#7", -1, 173, 108, 22, 22, SS_ICON},
+    {"STATIC", "#8", -1, 207, 108, 22, 22, SS_ICON},
+    {"STATIC", "Triangle", -1, 162, 132, 40, 8, SS_CENTER},
+    {"STATIC", "Sinus", -1, 198, 132, 40, 8, SS_CENTER},
+    {"STATIC", "#9", -1, 173, 150, 22, 22, SS_ICON},
+    {"STATIC", "#10", -1, 207, 150, 22, 22, SS_ICON},
+    {"STATIC", "Sawtooth", -1, 162, 174, 40, 8, SS_CENTER},
+    {"STATIC", "Square", -1, 198, 174, 40, 8, SS_CENTER},
+};
+
+const DialogResource modulationSourcesDialog = {
+    MAKEINTRESOURCE(IDD_MODULATION_SOURCES), WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    20, 20, 245, 200, "Modulation Sources", "Arial", 8,
+    modulationSourcesItems, (int)(sizeof modulationSourcesItems / sizeof modulationSourcesItems[0])};
