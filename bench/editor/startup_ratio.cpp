@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
     int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
     char dirTemplate[] = "/tmp/korvan-startup-XXXXXX";
     std::string dir = mkdtemp(dirTemplate);
-    std::string bin = ZANTRA_BIN_DIR;
+    // The programs of this build, or of another one (a build before a change) named by the second argument.
+    std::string bin = argc > 2 ? argv[2] : ZANTRA_BIN_DIR;
     std::string demo = dir + "/demo.cbk", single = dir + "/single.cbk";
     if (std::system((bin + "/mkbank " + demo + " --demo").c_str()) != 0) return 1;
     if (std::system((bin + "/mkbank " + single + " --demo --count 1").c_str()) != 0) return 1;

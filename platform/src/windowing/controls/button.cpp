@@ -207,7 +207,7 @@ void paintGroupBox(HWND hwnd, HDC hdc, const RECT& client) {
 void paint(HWND hwnd, ButtonState& state, HDC hdc) {
     RECT client{};
     GetClientRect(hwnd, &client);
-    HGDIOBJ oldFont = SelectObject(hdc, state.font ? state.font : defaultFont());
+    PaintFont font(hdc, state.font);
     UINT kind = kindOf(hwnd);
     if (kind == BS_GROUPBOX)
         paintGroupBox(hwnd, hdc, client);
@@ -215,7 +215,6 @@ void paint(HWND hwnd, ButtonState& state, HDC hdc) {
         paintCheckOrRadio(hwnd, state, hdc, client);
     else
         paintPushButton(hwnd, state, hdc, client);
-    if (oldFont) SelectObject(hdc, oldFont);
 }
 
 LRESULT dialogCode(HWND hwnd) {

@@ -132,7 +132,7 @@ void paint(HWND hwnd, ComboState& state, HDC hdc) {
     if (dropped) OffsetRect(&arrow, 1, 1);
     drawArrow(hdc, arrow, Arrow::Down, isEnabled ? RGB(0, 0, 0) : sysColor(COLOR_GRAYTEXT));
 
-    HGDIOBJ oldFont = SelectObject(hdc, state.font ? state.font : defaultFont());
+    PaintFont font(hdc, state.font);
     RECT textBox = field;
     InflateRect(&textBox, -1, -1);
     bool highlighted = state.focused && !dropped && isEnabled;
@@ -143,7 +143,6 @@ void paint(HWND hwnd, ComboState& state, HDC hdc) {
         drawItemText(hdc, state.items[static_cast<size_t>(state.selection)], textBox.left + 1, y, textBox, isEnabled, highlighted);
     }
     if (highlighted) DrawFocusRect(hdc, &textBox);
-    if (oldFont) SelectObject(hdc, oldFont);
 }
 
 int findPrefix(const ComboState& state, int after, LPCSTR text) {

@@ -64,6 +64,21 @@ HFONT dialogFont(const char* faceName, int pointSize);
 HFONT defaultFont();
 // Average character width and height of a font (GetTextMetrics); 6 x 12 when it cannot be measured.
 void fontUnits(HFONT font, int& averageWidth, int& height);
+// A control's font selected into its paint DC (the default font while it has been given none), and the
+// DC's previous font put back when the paint routine ends.
+class PaintFont {
+public:
+    PaintFont(HDC hdc, HFONT font) : hdc_(hdc), previous_(SelectObject(hdc, font ? font : defaultFont())) {}
+    ~PaintFont() {
+        if (previous_) SelectObject(hdc_, previous_);
+    }
+    PaintFont(const PaintFont&) = delete;
+    PaintFont& operator=(const PaintFont&) = delete;
+
+private:
+    HDC hdc_;
+    HGDIOBJ previous_;
+};
 
 std::string windowText(HWND hwnd);
 DWORD styleOf(HWND hwnd);

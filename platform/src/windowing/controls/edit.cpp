@@ -171,7 +171,7 @@ void paint(HWND hwnd, EditState& state, HDC hdc) {
     if (styleOf(hwnd) & WS_BORDER) inner = drawSunkenBorder(hdc, client);
     bool isEnabled = IsWindowEnabled(hwnd);
     fill(hdc, inner, isEnabled ? RGB(255, 255, 255) : sysColor(COLOR_BTNFACE));
-    HGDIOBJ oldFont = SelectObject(hdc, state.font ? state.font : defaultFont());
+    PaintFont font(hdc, state.font);
     TEXTMETRIC metrics{};
     if (!GetTextMetrics(hdc, &metrics)) metrics.tmHeight = 12;
     RECT r = textRect(hwnd);
@@ -203,7 +203,6 @@ void paint(HWND hwnd, EditState& state, HDC hdc) {
         int cx = x + textWidth(hdc, state.text.substr(0, static_cast<size_t>(state.caret)));
         if (cx >= inner.left && cx < inner.right) fill(hdc, cx, y, cx + 1, std::min(static_cast<int>(inner.bottom), y + static_cast<int>(metrics.tmHeight)), RGB(0, 0, 0));
     }
-    if (oldFont) SelectObject(hdc, oldFont);
 }
 
 void keyDown(HWND hwnd, EditState& state, WPARAM key) {

@@ -208,7 +208,7 @@ void paint(HWND hwnd, ListState& state, HDC hdc) {
     }
     RECT area = itemArea(hwnd, state);
     fill(hdc, inner, RGB(255, 255, 255));
-    HGDIOBJ oldFont = SelectObject(hdc, state.font ? state.font : defaultFont());
+    PaintFont font(hdc, state.font);
     SetBkMode(hdc, TRANSPARENT);
     bool isEnabled = IsWindowEnabled(hwnd);
     for (int index = std::max(0, state.top); index < count(state); ++index) {
@@ -225,7 +225,6 @@ void paint(HWND hwnd, ListState& state, HDC hdc) {
         drawItemText(hdc, state.items[static_cast<size_t>(index)], r.left + 2, r.top, shown, isEnabled, selected);
         if (state.focused && !state.combo && index == state.caret) DrawFocusRect(hdc, &shown);
     }
-    if (oldFont) SelectObject(hdc, oldFont);
 }
 
 void measureFont(ListState& state) {

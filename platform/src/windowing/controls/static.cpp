@@ -82,13 +82,12 @@ void paint(HWND hwnd, StaticState& state, HDC hdc) {
         break;
     }
     fill(hdc, client, face);
-    HGDIOBJ oldFont = SelectObject(hdc, state.font ? state.font : defaultFont());
+    PaintFont font(hdc, state.font);
     UINT align = kind == SS_CENTER ? DT_CENTER : kind == SS_RIGHT ? DT_RIGHT : DT_LEFT;
     bool wrap = kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT;
     bool prefixes = !(styleOf(hwnd) & SS_NOPREFIX);
     COLORREF color = IsWindowEnabled(hwnd) ? sysColor(COLOR_WINDOWTEXT) : sysColor(COLOR_GRAYTEXT);
     drawLabel(hdc, windowText(hwnd), client, align, wrap, prefixes, color);
-    if (oldFont) SelectObject(hdc, oldFont);
 }
 
 }  // namespace
