@@ -3,7 +3,7 @@
 
 static const MenuResource menus[] = {mainMenu};
 static const AcceleratorResource accelerators[] = {mainAccelerators};
-static const DialogResource dialogs[] = {patchSelectionDialog, midiOutDialog, patchNameDialog};
+static const DialogResource dialogs[] = {patchSelectionDialog, midiOutDialog, midiInDialog, patchNameDialog};
 static const IconResource icons[] = {korvanIcon};
 
 #define COUNT(table) (int)(sizeof table / sizeof table[0])
@@ -12,7 +12,7 @@ const ResourceTable programResources = {
     menus, COUNT(menus),
     accelerators, COUNT(accelerators),
     dialogs, COUNT(dialogs),
-    nullptr, 0,
+    korvanBitmaps, 10,
     icons, COUNT(icons),
     korvanCursors, COUNT(korvanCursors),
 };
