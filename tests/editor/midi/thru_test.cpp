@@ -62,6 +62,25 @@ TEST(MidiThru, a_load_moves_the_thru_to_the_new_patchs_channel_at_once) {
     EXPECT_EQ(korvan::hex(e2e::readFile(editor.capture)), korvan::hex(expected));
 }
 
+TEST(MidiThru, works_while_the_staff_is_hidden) {
+    Editor editor;
+    editor.devices += inputDevice;
+    e2e::writeFile(editor.sandbox.windir + "/korvan.ini", "[staff]\nopen=0\n");
+    std::string bank = editor.bank("one.cbk", {"--count", "1", "--preset", "0=5"});
+    e2e::Run run = editor.run(std::string(chooseInput) + "\n" + korvan::chooseOutput +
+                                  "\nstate korvanTest\nmidiin 90 3C 64\n",
+                              {bank});
+    bool hidden = false;
+    for (const auto& line : run.linesOf("state")) {
+        auto f = e2e::fields(line);
+        if (f.size() >= 9 && f[1] == "korvanTest" && f[2] == "window") hidden = f[8] == "hidden";
+    }
+    EXPECT_TRUE(hidden);
+    std::string patch = korvan::record(bank, 0);
+    EXPECT_EQ(korvan::hex(e2e::readFile(editor.capture)),
+              korvan::hex(korvan::bytes("C1 05 B1 07 7F") + patch + korvan::bytes("91 3C 64") + patch));
+}
+
 TEST(MidiIn, the_choice_preselects_the_creative_port_is_written_at_once_and_no_device_means_no_message) {
     Editor editor;
     editor.devices += "in 1 7 \"Other\"\n" + inputDevice + "in 3 9 \"Last\"\n";
