@@ -46,6 +46,7 @@ struct KeyboardButtons : ::testing::Test {
         wc.lpszClassName = "RecordMain";
         RegisterClass(&wc);
     }
+    static void TearDownTestSuite() { windowing::stop(); }
     void SetUp() override {
         mainWindow = CreateWindow("RecordMain", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
                                   nullptr, nullptr, nullptr);
