@@ -21,7 +21,7 @@ BOOL fillDeviceList(HWND dialog, int listId, UINT count, DeviceCapsReader readCa
     return TRUE;
 }
 
-void takeChosenDevice(HWND dialog, int listId, short* choice, LPCSTR key) {
+static void takeChosenDevice(HWND dialog, int listId, short* choice, LPCSTR key) {
     int row = (int)SendDlgItemMessage(dialog, listId, LB_GETCURSEL, 0, 0);
     if (row != LB_ERR) {
         *choice = (short)deviceTable[row];
@@ -30,4 +30,16 @@ void takeChosenDevice(HWND dialog, int listId, short* choice, LPCSTR key) {
         WritePrivateProfileString("configuration", key, text, SETTINGS_FILE);
     }
     EndDialog(dialog, 0);
+}
+
+BOOL chooseDevice(HWND dialog, WPARAM wParam, int listId, short* choice, LPCSTR key) {
+    if (LOWORD(wParam) == IDOK || (LOWORD(wParam) == listId && HIWORD(wParam) == LBN_DBLCLK)) {
+        takeChosenDevice(dialog, listId, choice, key);
+        return TRUE;
+    }
+    if (LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, 0);
+        return TRUE;
+    }
+    return FALSE;
 }

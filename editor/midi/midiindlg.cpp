@@ -20,15 +20,7 @@ BOOL MIDIINDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
         return fillDeviceList(dialog, IDC_MIDIIN_LIST, midiInGetNumDevs(), readInputCaps, MM_CREATIVE_MIDIIN);
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || (LOWORD(wParam) == IDC_MIDIIN_LIST && HIWORD(wParam) == LBN_DBLCLK)) {
-            takeChosenDevice(dialog, IDC_MIDIIN_LIST, &midiin, "midiin");
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
+        return chooseDevice(dialog, wParam, IDC_MIDIIN_LIST, &midiin, "midiin");
     }
     return FALSE;
 }

@@ -20,15 +20,7 @@ BOOL MIDIOUTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
         return fillDeviceList(dialog, IDC_MIDIOUT_LIST, midiOutGetNumDevs(), readOutputCaps, MM_CREATIVE_MIDIOUT);
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || (LOWORD(wParam) == IDC_MIDIOUT_LIST && HIWORD(wParam) == LBN_DBLCLK)) {
-            takeChosenDevice(dialog, IDC_MIDIOUT_LIST, &midiout, "midiout");
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
+        return chooseDevice(dialog, wParam, IDC_MIDIOUT_LIST, &midiout, "midiout");
     }
     return FALSE;
 }
