@@ -42,4 +42,21 @@ TEST(Velocity, the_right_button_plays_the_note_and_sends_pressure_from_the_left_
     for (const Case& c : cases) EXPECT_EQ(gadgets::play(c.steps, c.preset).bytes, c.bytes) << c.steps;
 }
 
+TEST(Velocity, the_bar_shows_the_key_velocity_and_over_it_the_pressure) {
+    const QRgb cyan = 0x008080, blue = 0x000080, face = 0xC0C0C0;
+    struct Case {
+        const char* steps;
+        std::vector<std::pair<int, QRgb>> bar;  // columns of row 5 and their colours
+    } cases[] = {
+        {"", {{10, cyan}, {120, cyan}}},  // 127 at the start
+        {"click korvanhvat 40 3", {{10, cyan}, {38, cyan}, {50, face}}},
+        {"rpress korvanhvat 90 3\nmove korvanhvat 64 3", {{10, blue}, {60, blue}, {90, cyan}}},
+    };
+    for (const Case& c : cases) {
+        gadgets::Played played = gadgets::play(c.steps, 5, {}, {"korvanhvat"});
+        ASSERT_FALSE(played.snapshots.at(0).isNull()) << c.steps;
+        for (auto [x, colour] : c.bar) EXPECT_EQ(played.snapshots[0].pixel(x, 5) & 0xFFFFFF, colour) << c.steps << " " << x;
+    }
+}
+
 }  // namespace

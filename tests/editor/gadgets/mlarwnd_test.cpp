@@ -47,4 +47,16 @@ TEST(Joystick, a_stick_held_when_a_dialog_opens_goes_back_to_rest_and_its_note_s
               "91 3C 7F E1 00 40 B1 01 00 B1 02 00" + releaseBytes);
 }
 
+TEST(Joystick, paints_the_stick_while_held_and_a_dot_at_the_centre_otherwise) {
+    const QRgb black = 0x000000, face = 0xC0C0C0;
+    gadgets::Played held = gadgets::play("press korvanmlar 25 25\nmove korvanmlar 45 45", 5, {}, {"korvanmlar"});
+    ASSERT_FALSE(held.snapshots.at(0).isNull());
+    EXPECT_EQ(held.snapshots[0].pixel(35, 35) & 0xFFFFFF, black);  // on the stick
+    EXPECT_EQ(held.snapshots[0].pixel(36, 34) & 0xFFFFFF, black);  // 3 pixels wide
+    gadgets::Played released = gadgets::play("click korvanmlar 45 45", 5, {}, {"korvanmlar"});
+    ASSERT_FALSE(released.snapshots.at(0).isNull());
+    EXPECT_EQ(released.snapshots[0].pixel(25, 25) & 0xFFFFFF, black);
+    EXPECT_EQ(released.snapshots[0].pixel(35, 35) & 0xFFFFFF, face);
+}
+
 }  // namespace
