@@ -68,9 +68,10 @@ struct KeyboardButtons : ::testing::Test {
         pump();
     }
     // The colour of the lamp, at the top left of a panel button's cap.
-    COLORREF lamp(HWND button) {
+    COLORREF lamp(HWND button) { return pixel(button, 4, 3); }
+    COLORREF pixel(HWND button, int x, int y) {
         HDC dc = GetDC(button);
-        COLORREF colour = GetPixel(dc, 4, 3);
+        COLORREF colour = GetPixel(dc, x, y);
         ReleaseDC(button, dc);
         return colour;
     }
@@ -132,6 +133,24 @@ TEST_F(KeyboardButtons, a_panel_buttons_lamp_is_lit_while_its_panel_is_open) {
     InvalidateRect(button, NULL, FALSE);
     pump();
     EXPECT_EQ(lamp(button), dark);
+}
+
+TEST_F(KeyboardButtons, a_pressed_button_shows_its_pressed_picture_until_the_release) {
+    // The mixer's first fader stands high when released and lower, with the others, when pressed.
+    EXPECT_EQ(pixel(mixerButtonHandle, 3, 3), 0xFFFFFFu);
+    automation::injectMouse(mixerButtonHandle, 10, 10, 0, automation::MouseAction::press, false, false);
+    pump();
+    EXPECT_EQ(pixel(mixerButtonHandle, 3, 3), 0x000000u);
+    EXPECT_EQ(pixel(mixerButtonHandle, 3, 7), 0xFFFFFFu);
+    automation::injectMouse(mixerButtonHandle, 10, 10, 0, automation::MouseAction::release, false, false);
+    pump();
+    EXPECT_EQ(pixel(mixerButtonHandle, 3, 3), 0xFFFFFFu);
+    // A panel button draws no pressed picture: its lamp stays as it is.
+    automation::injectMouse(panelButtonHandle[SS_PANEL], 10, 10, 0, automation::MouseAction::press, false, false);
+    pump();
+    EXPECT_EQ(lamp(panelButtonHandle[SS_PANEL]), 0x000080u);
+    automation::injectMouse(panelButtonHandle[SS_PANEL], 10, 10, 0, automation::MouseAction::release, false, false);
+    pump();
 }
 
 }  // namespace
