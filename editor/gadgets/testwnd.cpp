@@ -91,8 +91,8 @@ LRESULT TESTWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST:
         return hitTestDragArea(hwnd, message, wParam, lParam, hitTestPoint(hwnd, lParam).x < 20, HTNOWHERE);
     case WM_COMMAND:
-        if (wParam >= CMD_STAFF_RANGE && wParam < CMD_STAFF_RANGE + STAFF_RANGE_COUNT)
-            staffBaseNote = (WORD)((wParam - CMD_STAFF_RANGE) * 12);
+        if (LOWORD(wParam) >= CMD_STAFF_RANGE && LOWORD(wParam) < CMD_STAFF_RANGE + STAFF_RANGE_COUNT)
+            staffBaseNote = (WORD)((LOWORD(wParam) - CMD_STAFF_RANGE) * 12);
         return 0;
     case WM_LBUTTONDOWN:
         pressStaff(hwnd, wParam, lParam);
