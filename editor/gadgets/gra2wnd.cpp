@@ -1,13 +1,37 @@
-// GRA2WND, the Auxiliary Envelope graph gadget.
+// GRA2WND, the Auxiliary Envelope graph: the working patch's modulation envelope, which may lie below
+// its baseline since its attack level is signed.
 #include "gadgets/gadgets.h"
+#include "patch/patch.h"
+
+static void paintGraph(HWND hwnd) {
+    static RECT clientRect;
+    HPEN dotted = CreatePen(PS_DOT, 1, 0x000000);
+    HPEN blue = CreatePen(PS_SOLID, 1, 0xFF0000);
+    OffscreenPaint paint;
+    beginOffscreenPaint(hwnd, &paint, &clientRect, dotted);
+    // The patch is gone only in the last moments of the shutdown.
+    if (workingPatch) {
+    plotEnvelope(paint.dc, 35, getParam(workingPatch, 155), getParam(workingPatch, 157), getParam(workingPatch, 167),
+                 getParam(workingPatch, 159), getParam(workingPatch, 161), getParam(workingPatch, 163),
+                 getParam(workingPatch, 165), dotted, blue);
+    ExtTextOut(paint.dc, 5, 67, 0, NULL, "Auxiliary envelope", 18, NULL);
+    }
+    endOffscreenPaint(hwnd, &paint, &clientRect);
+    DeleteObject(dotted);
+    DeleteObject(blue);
+}
 
 LRESULT GRA2WND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_CREATE:
+        return 0;
+    case WM_PAINT:
+        paintGraph(hwnd);
+        return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT:
-        paintGadgetBackground(hwnd);
-        return 0;
+    case WM_NCHITTEST:
+        return hitTestDragArea(hwnd, message, wParam, lParam, TRUE, DRAG_AREA_IS_CLIENT);
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -1,13 +1,57 @@
-// GRAFWND, the Sampled Sources graph gadget.
+// GRAFWND, the Sampled Sources graph: the amplitude envelopes of the working patch's two sources.
 #include "gadgets/gadgets.h"
+#include "patch/patch.h"
+
+// Per source: the baseline, the caption's row, the parameter offsets of the plot and the sample's bytes.
+static const struct {
+    short baseline, captionRow;
+    int delay, attack, level, hold, decay, decayLevel, release;
+    int sampleByte;
+    const char* caption;
+    const char* captionWithout;
+} graphSource[2] = {
+    {35, 37, 65, 71, 61, 73, 75, 77, 79, 53, "Sampled source 1", "Sampled source 1 (none)"},
+    {82, 84, 101, 107, 97, 109, 111, 113, 115, 89, "Sampled source 2", "Sampled source 2 (none)"},
+};
+
+// No sample exactly when the sample list shows "[ none ]".
+static BOOL hasSample(int sampleByte) {
+    return !(workingPatch[sampleByte] == 0 && workingPatch[sampleByte + 1] != 11);
+}
+
+static void paintGraph(HWND hwnd) {
+    static RECT clientRect;
+    HPEN dotted = CreatePen(PS_DOT, 1, 0x000000);
+    HPEN blue = CreatePen(PS_SOLID, 1, 0xFF0000);
+    OffscreenPaint paint;
+    beginOffscreenPaint(hwnd, &paint, &clientRect, dotted);
+    // The patch is gone only in the last moments of the shutdown.
+    if (workingPatch) {
+    for (const auto& source : graphSource) {
+        plotEnvelope(paint.dc, source.baseline, getParam(workingPatch, source.delay),
+                     getParam(workingPatch, source.attack), getParam(workingPatch, source.level),
+                     getParam(workingPatch, source.hold), getParam(workingPatch, source.decay),
+                     getParam(workingPatch, source.decayLevel), getParam(workingPatch, source.release), dotted, blue);
+        const char* caption = hasSample(source.sampleByte) ? source.caption : source.captionWithout;
+        ExtTextOut(paint.dc, 5, source.captionRow, 0, NULL, caption, lstrlen(caption), NULL);
+    }
+    }
+    endOffscreenPaint(hwnd, &paint, &clientRect);
+    DeleteObject(dotted);
+    DeleteObject(blue);
+}
 
 LRESULT GRAFWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_CREATE:
+        return 0;
+    case WM_PAINT:
+        paintGraph(hwnd);
+        return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT:
-        paintGadgetBackground(hwnd);
-        return 0;
+    case WM_NCHITTEST:
+        return hitTestDragArea(hwnd, message, wParam, lParam, TRUE, DRAG_AREA_IS_CLIENT);
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }

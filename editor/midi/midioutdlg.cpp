@@ -1,53 +1,26 @@
 // MIDIOUTDLG, dialog 5: the choice of the MIDI output device, written to the settings file at once.
+#include "midi/devicechoice.h"
 #include "midi/midiout.h"
 #include "resources/resources.h"
-#include "shell/state.h"
 
 // The Creative Labs MIDI output port is offered first when it is installed.
 #define MM_CREATIVE_MIDIOUT 201
 
-static BOOL initDeviceList(HWND dialog) {
-    UINT count = midiOutGetNumDevs();
-    if (count > DEVICE_TABLE_SIZE) count = DEVICE_TABLE_SIZE;
-    int row = 0;
-    int creativeRow = -1;
-    for (UINT device = 0; device < count; ++device) {
-        MIDIOUTCAPS caps;
-        if (midiOutGetDevCaps(device, &caps, sizeof caps) != MMSYSERR_NOERROR) continue;
-        SendDlgItemMessage(dialog, IDC_MIDIOUT_LIST, LB_ADDSTRING, 0, (LPARAM)caps.szPname);
-        deviceTable[row] = caps.wPid;
-        if (caps.wMid == MM_CREATIVE && caps.wPid == MM_CREATIVE_MIDIOUT) creativeRow = row;
-        ++row;
-    }
-    SendDlgItemMessage(dialog, IDC_MIDIOUT_LIST, LB_SETCURSEL, creativeRow >= 0 ? creativeRow : 0, 0);
+static BOOL readOutputCaps(UINT device, WORD* manufacturer, WORD* product, char* name) {
+    MIDIOUTCAPS caps;
+    if (midiOutGetDevCaps(device, &caps, sizeof caps) != MMSYSERR_NOERROR) return FALSE;
+    *manufacturer = caps.wMid;
+    *product = caps.wPid;
+    lstrcpy(name, caps.szPname);
     return TRUE;
-}
-
-static void takeChosenDevice(HWND dialog) {
-    int row = (int)SendDlgItemMessage(dialog, IDC_MIDIOUT_LIST, LB_GETCURSEL, 0, 0);
-    if (row != LB_ERR) {
-        midiout = (short)deviceTable[row];
-        char text[16];
-        wsprintf(text, "%d", midiout);
-        WritePrivateProfileString("configuration", "midiout", text, SETTINGS_FILE);
-    }
-    EndDialog(dialog, 0);
 }
 
 BOOL MIDIOUTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        return initDeviceList(dialog);
+        return fillDeviceList(dialog, IDC_MIDIOUT_LIST, midiOutGetNumDevs(), readOutputCaps, MM_CREATIVE_MIDIOUT);
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || (LOWORD(wParam) == IDC_MIDIOUT_LIST && HIWORD(wParam) == LBN_DBLCLK)) {
-            takeChosenDevice(dialog);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
+        return chooseDevice(dialog, wParam, IDC_MIDIOUT_LIST, &midiout, "midiout");
     }
     return FALSE;
 }

@@ -3,7 +3,7 @@
 
 static const MenuResource menus[] = {mainMenu};
 static const AcceleratorResource accelerators[] = {mainAccelerators};
-static const DialogResource dialogs[] = {patchSelectionDialog, midiOutDialog, patchNameDialog,
+static const DialogResource dialogs[] = {patchSelectionDialog, midiOutDialog, midiInDialog, patchNameDialog,
                                          sampledSourcesDialog,
                                          linksRangesDialog,
                                          modulationSourcesDialog,
@@ -20,7 +20,7 @@ const ResourceTable programResources = {
     menus, COUNT(menus),
     accelerators, COUNT(accelerators),
     dialogs, COUNT(dialogs),
-    nullptr, 0,
+    korvanBitmaps, 10,
     icons, COUNT(icons),
     korvanCursors, COUNT(korvanCursors),
 };

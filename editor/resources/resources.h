@@ -19,11 +19,24 @@
 #define CURSOR_PLAYING3 6
 #define CURSOR_HAND 7       // Keyboard gadget
 
+// Bitmaps: the Staff's face, the Keyboard's face and the pictures of its buttons.
+#define BITMAP_STAFF 1
+#define BITMAP_KEYBOARD 2
+#define BITMAP_LAMP_LIT 3       // panel button lit; name button pressed
+#define BITMAP_LAMP_DARK 4      // panel button dark; name button released
+#define BITMAP_MIXER_UP 5
+#define BITMAP_MIXER_DOWN 6
+#define BITMAP_PLAY_UP 9
+#define BITMAP_FILE_UP 10
+#define BITMAP_PLAY_DOWN 11
+#define BITMAP_FILE_DOWN 12
+
 // Dialog templates.
 #define IDD_SAMPLED_SOURCES 2
 #define IDD_PATCH_SELECTION 3
 #define IDD_LINKS_RANGES 4
 #define IDD_MIDIOUT 5
+#define IDD_MIDIIN 6
 #define IDD_SECONDARY_MODULATIONS 7
 #define IDD_PRIMARY_MODULATIONS 8
 #define IDD_MODULATION_SOURCES 9
@@ -38,6 +51,9 @@
 
 // MIDI output choice dialog (dialog 5).
 #define IDC_MIDIOUT_LIST 101
+
+// MIDI input choice dialog (dialog 6).
+#define IDC_MIDIIN_LIST 101
 
 // Patch Name dialog (dialog 11).
 #define IDC_PATCH_NAME 101
@@ -161,11 +177,16 @@
 // The refresh command a panel takes as WM_COMMAND: re-read every control from the working patch.
 #define REFRESH_COMMAND 2332
 
+// The Staff gadget's range menu: item 400 + i starts the staff at note 12 i.
+#define CMD_STAFF_RANGE 400
+#define STAFF_RANGE_COUNT 10
+
 // The resources' parts, each defined in a file of its own.
 extern const MenuResource mainMenu;
 extern const AcceleratorResource mainAccelerators;
 extern const DialogResource patchSelectionDialog;
 extern const DialogResource midiOutDialog;
+extern const DialogResource midiInDialog;
 extern const DialogResource patchNameDialog;
 extern const DialogResource sampledSourcesDialog;
 extern const DialogResource linksRangesDialog;
@@ -176,3 +197,4 @@ extern const DialogResource generalSettingsDialog;
 extern const IconResource panelIcons[8];
 extern const IconResource korvanIcon;
 extern const CursorResource korvanCursors[7];
+extern const BitmapResource korvanBitmaps[10];  // made at build time by tools/mkbitmaps

@@ -1,5 +1,6 @@
 // The main window's command table: every menu item, accelerator and program-sent command by number.
 #include "bank/bank.h"
+#include "midi/midiin.h"
 #include "panels/namedlg.h"
 #include "resources/resources.h"
 #include "shell/mainwnd.h"
@@ -51,6 +52,9 @@ void runCommand(HWND hwnd, UINT command) {
     case CMD_NAME:
         runNameDialog(hwnd);
         break;
+    case CMD_MIDI_CONFIGURATION:
+        configureMidi(gadgetHandle[STAFF_GADGET]);
+        break;
 
     // Tools, help, About and MIDI file playback.
     case CMD_LIST_SELECTED_CBK:
@@ -61,10 +65,6 @@ void runCommand(HWND hwnd, UINT command) {
     case CMD_RUN_CBK_LISTER:
     case CMD_SELECT_MIDI_FILE:
     case CMD_PLAY_MIDI_FILE:
-    // MIDI Configuration: both devices chosen again.
-    case CMD_MIDI_CONFIGURATION:
-        break;
-
     // The panels and the gadgets.
     case CMD_LINKS_RANGES:
     case CMD_SAMPLED_SOURCES:

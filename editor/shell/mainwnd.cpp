@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "gadgets/drawing.h"
+#include "midi/midiin.h"
 #include "midi/midiout.h"
 #include "patch/patch.h"
 #include "resources/resources.h"
@@ -55,6 +56,7 @@ static LRESULT createMainWindow(HWND hwnd) {
         if (gadgetOpenFlag[gadget]) CheckMenuItem(menu, gadgetTable[gadget].command, MF_BYCOMMAND | MF_CHECKED);
     }
 
+    openMidiInput(gadgetHandle[STAFF_GADGET]);
     // The output prepares the transmission header whenever it opens.
     openMidiOutput(gadgetHandle[STAFF_GADGET]);
     return 0;
@@ -96,6 +98,7 @@ static void shutDown(HWND hwnd) {
     freeTransmissionBuffer();
     free(referencePatch);
     referencePatch = 0;
+    closeMidiInput();
     closeMidiOutput();
     Ctl3dUnregister(instanceHandle);
     PostQuitMessage(0);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "automation.h"
+#include "window_internal.h"
 #include "controls/controls.h"
 #include "resource_lookup.h"
 
@@ -426,6 +427,7 @@ int DialogBoxParam(HINSTANCE hInstance, LPCSTR templateName, HWND owner, DLGPROC
     if (!dialogTemplate) return -1;
     std::string caption = dialogTemplate->caption ? dialogTemplate->caption : "";
     bool scripted = automation::active();
+    wm::releaseCaptureWithin(nullptr);
     automation::enterModal();
     HWND focusTarget = nullptr;
     HWND dialog = createDialog(instanceOr(hInstance, owner), *dialogTemplate, owner, proc, param, true, focusTarget);

@@ -268,6 +268,11 @@ void forgetWindowInput(HWND hwnd) {
     if (active == hwnd) activateNext(hwnd);
 }
 
+void releaseCaptureWithin(HWND hwnd) {
+    HWND held = GetCapture();
+    if (held && (!hwnd || held == hwnd || IsChild(hwnd, held))) ReleaseCapture();
+}
+
 void activateNext(HWND leaving) {
     if (active != leaving) return;
     active = nullptr;

@@ -508,6 +508,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT, int x, int y, int, HWND owner, LPCRECT) {
     if (!m || !wm::fromHandle(owner)) return FALSE;
     SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
     if (!(m = menuFromHandle(menu))) return FALSE;
+    wm::releaseCaptureWithin(nullptr);
     if (automation::active()) {
         wm::takeScriptedChoice(menu, owner);
         return TRUE;

@@ -62,6 +62,7 @@ int scriptedAnswer(const std::string& caption, const std::string& text, UINT typ
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     std::string captionText = caption ? caption : "Error";
     std::string bodyText = text ? text : "";
+    wm::releaseCaptureWithin(nullptr);
     if (automation::active()) {
         automation::enterModal();
         int result = scriptedAnswer(captionText, bodyText, type);

@@ -135,6 +135,10 @@ bool routeInput(const InputEvent& event, MSG& msg);
 UINT updateButtonState(const InputEvent& event);  // at queueing: the MK_* flags after the event
 void forgetWindowInput(HWND hwnd);  // capture, focus, activation, move loop of a dying window
 void activateNext(HWND leaving);    // the active window is hidden or destroyed: another one takes over
+// A capture held by hwnd or a window inside it (any capture when hwnd is null) is released with
+// WM_CAPTURECHANGED: the window is hidden or minimised, or a modal loop starts, so the release of the
+// button would never reach the holder.
+void releaseCaptureWithin(HWND hwnd);
 
 // Menus.
 void attachMenu(Window* w);  // shows w's menu in its bar (lays it out and repaints it), or removes the bar

@@ -173,6 +173,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         w->client->setVisible(show);
     }
     if (show && !wasShown && wm::isShown(w)) wm::invalidateTree(hwnd, true);
+    if (!show || w->minimized) wm::releaseCaptureWithin(hwnd);
     if (!show) {
         HWND focus = GetFocus();
         if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(w->parent ? w->parent : nullptr);

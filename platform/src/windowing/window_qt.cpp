@@ -90,6 +90,7 @@ void FrameWidget::changeEvent(QEvent* event) {
             w->minimized = isMinimized();
             w->maximized = isMaximized();
             if (wasMinimized && !w->minimized) invalidateTree(hwnd, true);
+            if (!wasMinimized && w->minimized) releaseCaptureWithin(hwnd);
         }
     }
     QWidget::changeEvent(event);

@@ -146,8 +146,12 @@ public:
         jack_ringbuffer_t* ring = received_[port];
         for (;;) {
             Header header;
+            // The process callback writes an event's header and its bytes one after the other: take it
+            // only once both are there.
             if (jack_ringbuffer_read_space(ring) < sizeof header) break;
-            jack_ringbuffer_read(ring, reinterpret_cast<char*>(&header), sizeof header);
+            jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&header), sizeof header);
+            if (jack_ringbuffer_read_space(ring) < sizeof header + header.size) break;
+            jack_ringbuffer_read_advance(ring, sizeof header);
             Arrival arrival;
             arrival.bytes.resize(header.size);
             jack_ringbuffer_read(ring, reinterpret_cast<char*>(arrival.bytes.data()), header.size);

@@ -46,6 +46,9 @@ LRESULT CALLBACK RECORDWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_USER:
         received.push_back("posted");
         return 0;
+    case WM_CAPTURECHANGED:
+        received.push_back("capture lost");
+        return 0;
     case WM_TIMER:
         received.push_back("timer");
         KillTimer(hwnd, wParam);
@@ -138,6 +141,49 @@ TEST_F(QtInput, a_real_message_box_keeps_posted_messages_and_timers_going_and_gi
     int answer = MessageBox(hwnd, "Go on?", "Record", MB_YESNO | MB_ICONQUESTION);
     EXPECT_EQ(answer, IDYES);
     EXPECT_EQ(received, (std::vector<std::string>{"posted", "timer"}));
+}
+
+// A press that holds the capture would never see its release: the holder is told when its window is hidden
+// or minimised, by the program or by the desktop, or when a modal loop starts.
+TEST_F(QtInput, a_capture_goes_when_its_window_is_hidden_or_minimised_or_a_modal_loop_starts) {
+    struct Case {
+        const char* what;
+        void (*action)(HWND top, HWND child);
+    } cases[] = {
+        {"the child hidden", [](HWND, HWND child) { ShowWindow(child, SW_HIDE); }},
+        {"the top-level window minimised", [](HWND top, HWND) { ShowWindow(top, SW_MINIMIZE); }},
+        {"minimised by the desktop", [](HWND top, HWND) { top->frame->setWindowState(Qt::WindowMinimized); }},
+        {"a message box",
+         [](HWND top, HWND) {
+             QTimer::singleShot(100, [] {
+                 if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                     box->button(QMessageBox::Ok)->click();
+             });
+             MessageBox(top, "Stop?", "Record", MB_OK);
+         }},
+    };
+    for (const Case& c : cases) {
+        HWND top = CreateWindow("Record", "Top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+        HWND child = CreateWindow("Record", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top, nullptr, nullptr, nullptr);
+        pump();
+        SetCapture(child);
+        received.clear();
+        c.action(top, child);
+        pump();
+        EXPECT_EQ(GetCapture(), nullptr) << c.what;
+        EXPECT_EQ(received, (std::vector<std::string>{"capture lost"})) << c.what;
+        DestroyWindow(top);
+        pump();
+    }
+    // Hiding another window leaves the capture alone.
+    HWND other = CreateWindow("Record", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                              nullptr, nullptr);
+    SetCapture(hwnd);
+    ShowWindow(other, SW_HIDE);
+    EXPECT_EQ(GetCapture(), hwnd);
+    ReleaseCapture();
+    DestroyWindow(other);
 }
 
 }  // namespace

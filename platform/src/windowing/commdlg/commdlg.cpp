@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "automation.h"
+#include "window_internal.h"
 #include "controls/controls.h"
 #include "platform.h"
 
@@ -187,6 +188,7 @@ BOOL runFileDialog(LPOPENFILENAME ofn, bool saving) {
     std::string title = ofn->lpstrTitle ? ofn->lpstrTitle : saving ? "Save As" : "Open";
     std::string initialDirectory = initialDirectoryOf(*ofn);
     const char* kind = saving ? "save" : "open";
+    wm::releaseCaptureWithin(nullptr);
     automation::enterModal();
     std::string chosen;
     bool picked = false;

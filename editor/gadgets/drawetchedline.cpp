@@ -1,4 +1,4 @@
-// Drawing helpers: the etched line.
+// drawEtchedLine: a two-pixel groove or ridge in the button shadow and highlight colours.
 #include "gadgets/drawing.h"
 
 void drawEtchedLine(HDC dc, short x, short y, short length, WORD flags) {

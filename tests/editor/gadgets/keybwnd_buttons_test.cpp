@@ -1,0 +1,156 @@
+// The Keyboard's buttons in process, against a main window that records the commands it receives: what
+// each button sends, the play button's choice of a file first, and the lamps that follow the panels.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "automation.h"
+#include "gadgets/gadgets.h"
+#include "resources/resources.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "windowing.h"
+
+namespace {
+
+std::vector<int> commands;
+bool fileChosenOnSelect;  // whether command 120 ends with a chosen file (else: cancelled)
+
+LRESULT CALLBACK RECORDWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) {
+        commands.push_back(LOWORD(wParam));
+        if (LOWORD(wParam) == CMD_SELECT_MIDI_FILE && fileChosenOnSelect) strcpy(midiFileName, "/tmp/song.mid");
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void pump() {
+    MSG msg;
+    QCoreApplication::processEvents();
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+}
+
+struct KeyboardButtons : ::testing::Test {
+    static void SetUpTestSuite() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static char program[] = "keybwnd_buttons_test";
+        windowing::start(program);
+        registerWindowClasses(nullptr);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = RECORDWND;
+        wc.lpszClassName = "RecordMain";
+        RegisterClass(&wc);
+    }
+    static void TearDownTestSuite() { windowing::stop(); }
+    void SetUp() override {
+        mainWindow = CreateWindow("RecordMain", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                  nullptr, nullptr, nullptr);
+        keyboard = CreateWindow(KEYBOARD_CLASS, NULL, WS_CHILD | WS_VISIBLE, 70, 10, 454, 60, mainWindow, NULL, nullptr,
+                                NULL);
+        pump();
+        commands.clear();
+        midiFileName[0] = 0;
+    }
+    void TearDown() override {
+        DestroyWindow(mainWindow);
+        pump();
+        mainWindow = nullptr;
+        for (HWND& panel : panelHandle) panel = 0;
+    }
+    void click(HWND button) {
+        automation::injectMouse(button, 3, 3, 0, automation::MouseAction::press, false, false);
+        automation::injectMouse(button, 3, 3, 0, automation::MouseAction::release, false, false);
+        pump();
+    }
+    // The colour of the lamp, at the top left of a panel button's cap.
+    COLORREF lamp(HWND button) { return pixel(button, 4, 3); }
+    COLORREF pixel(HWND button, int x, int y) {
+        HDC dc = GetDC(button);
+        COLORREF colour = GetPixel(dc, x, y);
+        ReleaseDC(button, dc);
+        return colour;
+    }
+    HWND keyboard = nullptr;
+};
+
+TEST_F(KeyboardButtons, each_button_sends_its_command_to_the_main_window) {
+    struct Case {
+        HWND* button;
+        std::vector<int> sent;
+    } cases[] = {
+        {&fileButtonHandle, {CMD_SELECT_MIDI_FILE}},
+        {&nameButtonHandle, {CMD_NAME}},
+        {&mixerButtonHandle, {CMD_RUN_MIXER}},
+        {&panelButtonHandle[LINKS_PANEL], {CMD_LINKS_RANGES}},
+        {&panelButtonHandle[SS_PANEL], {CMD_SAMPLED_SOURCES}},
+        {&panelButtonHandle[MS_PANEL], {CMD_MODULATION_SOURCES}},
+        {&panelButtonHandle[MOD1_PANEL], {CMD_PRIMARY_MODULATIONS}},
+        {&panelButtonHandle[MOD2_PANEL], {CMD_SECONDARY_MODULATIONS}},
+        {&panelButtonHandle[GENERAL_PANEL], {CMD_GENERAL_SETTINGS}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(*c.button);
+        commands.clear();
+        click(*c.button);
+        EXPECT_EQ(commands, c.sent);
+    }
+}
+
+TEST_F(KeyboardButtons, the_play_button_asks_for_a_file_first_and_plays_nothing_when_the_choice_is_cancelled) {
+    struct Case {
+        const char* chosenBefore;
+        bool chosenOnSelect;
+        std::vector<int> sent;
+    } cases[] = {
+        {"", false, {CMD_SELECT_MIDI_FILE}},
+        {"", true, {CMD_SELECT_MIDI_FILE, CMD_PLAY_MIDI_FILE}},
+        {"/tmp/earlier.mid", false, {CMD_PLAY_MIDI_FILE}},
+    };
+    for (const Case& c : cases) {
+        strcpy(midiFileName, c.chosenBefore);
+        fileChosenOnSelect = c.chosenOnSelect;
+        commands.clear();
+        click(playButtonHandle);
+        EXPECT_EQ(commands, c.sent) << c.chosenBefore << " " << c.chosenOnSelect;
+    }
+}
+
+TEST_F(KeyboardButtons, a_panel_buttons_lamp_is_lit_while_its_panel_is_open) {
+    HWND button = panelButtonHandle[SS_PANEL];
+    const COLORREF lit = 0x0000FF, dark = 0x000080;
+    EXPECT_EQ(lamp(button), dark);
+    panelHandle[SS_PANEL] = mainWindow;  // any window: the lamp looks only at whether there is one
+    InvalidateRect(button, NULL, FALSE);
+    pump();
+    EXPECT_EQ(lamp(button), lit);
+    EXPECT_EQ(lamp(panelButtonHandle[MS_PANEL]), dark);
+    panelHandle[SS_PANEL] = 0;
+    InvalidateRect(button, NULL, FALSE);
+    pump();
+    EXPECT_EQ(lamp(button), dark);
+}
+
+TEST_F(KeyboardButtons, a_pressed_button_shows_its_pressed_picture_until_the_release) {
+    // The mixer's first fader stands high when released and lower, with the others, when pressed.
+    EXPECT_EQ(pixel(mixerButtonHandle, 3, 3), 0xFFFFFFu);
+    automation::injectMouse(mixerButtonHandle, 10, 10, 0, automation::MouseAction::press, false, false);
+    pump();
+    EXPECT_EQ(pixel(mixerButtonHandle, 3, 3), 0x000000u);
+    EXPECT_EQ(pixel(mixerButtonHandle, 3, 7), 0xFFFFFFu);
+    automation::injectMouse(mixerButtonHandle, 10, 10, 0, automation::MouseAction::release, false, false);
+    pump();
+    EXPECT_EQ(pixel(mixerButtonHandle, 3, 3), 0xFFFFFFu);
+    // A panel button draws no pressed picture: its lamp stays as it is.
+    automation::injectMouse(panelButtonHandle[SS_PANEL], 10, 10, 0, automation::MouseAction::press, false, false);
+    pump();
+    EXPECT_EQ(lamp(panelButtonHandle[SS_PANEL]), 0x000080u);
+    automation::injectMouse(panelButtonHandle[SS_PANEL], 10, 10, 0, automation::MouseAction::release, false, false);
+    pump();
+}
+
+}  // namespace
