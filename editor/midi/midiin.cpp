@@ -1,4 +1,8 @@
-// The MIDI input's device choice.
+// The MIDI input's device choice; the input stays closed until its device is opened here.
 #include "midi/midiin.h"
 
 short midiin = -1;
+
+int openMidiInput(HWND) { return -1; }
+
+void closeMidiInput() {}

@@ -3,8 +3,8 @@
 
 static const MenuResource menus[] = {mainMenu};
 static const AcceleratorResource accelerators[] = {mainAccelerators};
-static const DialogResource dialogs[] = {patchSelectionDialog, midiOutDialog, patchNameDialog};
-static const IconResource icons[] = {korvanIcon};
+static const DialogResource dialogs[] = {patchSelectionDialog, midiOutDialog, patchNameDialog, aboutDialog};
+static const IconResource icons[] = {korvanIcon, zantraIcon};
 
 #define COUNT(table) (int)(sizeof table / sizeof table[0])
 

@@ -9,6 +9,7 @@
 
 // Icons.
 #define IDI_KORVAN 1
+#define IDI_ZANTRA 2  // the maker's mark in the About box
 
 // Cursors.
 #define CURSOR_NOTE 1       // Staff gadget
@@ -41,6 +42,10 @@
 
 // Patch Name dialog (dialog 11).
 #define IDC_PATCH_NAME 101
+
+// About box (dialog 12).
+#define IDC_ABOUT_NAME 2000
+#define IDC_ABOUT_VERSION 2001
 
 // Commands of the main window.
 #define CMD_EXIT 1
@@ -83,4 +88,6 @@ extern const DialogResource patchSelectionDialog;
 extern const DialogResource midiOutDialog;
 extern const DialogResource patchNameDialog;
 extern const IconResource korvanIcon;
+extern const DialogResource aboutDialog;
+extern const IconResource zantraIcon;
 extern const CursorResource korvanCursors[7];

@@ -8,6 +8,7 @@
 #include "patch/patch.h"
 #include "resources/resources.h"
 #include "shell/messages.h"
+#include "shell/midifile.h"
 #include "shell/settings.h"
 #include "shell/state.h"
 
@@ -108,9 +109,16 @@ LRESULT MAINWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         runCommand(hwnd, LOWORD(wParam));
         return 0;
     case WM_TIMER:
-    case MM_MCINOTIFY:
+        advanceAnimation();
         return 0;
+    case MM_MCINOTIFY:
+        endPlayback(hwnd);
+        return 0;
+    case WM_KEYDOWN:
+        if (stopMidiFile()) return 0;
+        break;
     case WM_LBUTTONDOWN:
+        stopMidiFile();
         return 0;
     case WM_QUERYENDSESSION:
         changePrompt(hwnd);

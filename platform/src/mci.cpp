@@ -4,10 +4,18 @@
 //   MCI_STOP and MCI_CLOSE (one device or MCI_ALL_DEVICE_ID) end it. A play with MCI_NOTIFY posts
 //   MM_MCINOTIFY (wParam the code, lParam the device) when it ends: successful at the end of the file,
 //   aborted when stopped or closed, superseded by a new play. Sounding notes are silenced at every end.
+//   The player sleeps to each event's absolute time from the start of play, in a thread that asks for
+//   real-time scheduling; where the system refuses it, one line on standard error says so and play goes on.
+#include <pthread.h>
+#include <sched.h>
 #include <strings.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -24,6 +32,28 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t largestFile = 16 * 1024 * 1024;
+
+// A middling real-time priority: above the desktop's normal threads, below the audio servers' (JACK
+// asks for 70 and up by default), within what RLIMIT_RTPRIO grants an unprivileged user.
+constexpr int playerPriority = 40;
+
+// Asks for SCHED_FIFO for the calling thread. Timer slack is cut to the least either way, so that even
+// a thread of normal priority is woken at its deadline and not up to 50 us later.
+void askForRealTime() {
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    int priority = playerPriority;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur > 0 &&
+        limit.rlim_cur < static_cast<rlim_t>(priority))
+        priority = static_cast<int>(limit.rlim_cur);
+    sched_param parameters{};
+    parameters.sched_priority = priority;
+    int error = pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters);
+    static std::atomic<bool> told{false};
+    if (error != 0 && !told.exchange(true))
+        std::fprintf(stderr, "%s: MIDI files play without real-time scheduling (%s); notes may leave late under load\n",
+                     program_invocation_short_name, std::strerror(error));
+}
 
 struct Sequence {
     MCIDEVICEID id = 0;
@@ -88,6 +118,7 @@ struct Sequence {
     }
 
     void run() {
+        askForRealTime();
         Clock::time_point start = Clock::now();
         bool finished = true;
         for (const smf::Cue& cue : timeline.cues) {

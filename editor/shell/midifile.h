@@ -1,0 +1,14 @@
+// MIDI file playback through the sequencer: the file's choice, the play, its animation and its end.
+#pragma once
+
+#include "platform.h"
+
+void selectMidiFile(HWND hwnd);
+// Starts the chosen file, or stops it while it plays.
+void playMidiFile(HWND hwnd);
+// While a file plays: stops it and answers 1 (its end arrives as MM_MCINOTIFY); otherwise 0.
+int stopMidiFile();
+// WM_TIMER: the next frame of the playing animation.
+void advanceAnimation();
+// MM_MCINOTIFY: the devices back, the patch's program and the patch itself sent again.
+void endPlayback(HWND hwnd);
