@@ -3,6 +3,7 @@
 // WinExec's first word names the program (a trailing ".exe" dropped), found beside the running
 // binary, then on PATH; the rest of the line after the first space is handed over as one argument,
 // unchanged. "notepad" is the text viewer: $ZANTRA_NOTEPAD split into words, else xdg-open.
+// A line whose first word names no program but which as a whole is the path of one starts that program.
 // GetExecUsage counts the programs of one name that WinExec started and that have not ended yet.
 #include <fcntl.h>
 #include <sched.h>
@@ -293,6 +294,11 @@ UINT execute(const std::string& commandLine) {
 
     if (lowercase(name) != "notepad") {
         std::string program = findProgram(name);
+        // A path with blanks in it, as a file chooser gives, names the program as a whole.
+        if (program.empty() && !argument.empty() && commandLine.find('/') != std::string::npos) {
+            std::string whole = commandLine.substr(begin);
+            if (isExecutableFile(whole)) return spawn(whole, {whole}, programKey(whole));
+        }
         if (program.empty()) return execNotFound;
         std::vector<std::string> words{name};
         if (!argument.empty()) words.push_back(argument);
