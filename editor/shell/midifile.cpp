@@ -10,14 +10,13 @@
 #include "resources/resources.h"
 #include "shell/state.h"
 
-#define MIDI_PATH_SIZE 256
 #define ANIMATION_TIMER 1
 
 static char midiDirectory[MIDI_PATH_SIZE];  // the directory of the last chosen MIDI file
 // Not cleared between calls, so the dialog offers the previous choice.
 static char midiDialogFile[MIDI_PATH_SIZE];
 static char midiDialogTitle[MIDI_PATH_SIZE];
-static char chosenMidiFile[MIDI_PATH_SIZE];  // empty: none chosen
+char chosenMidiFile[MIDI_PATH_SIZE];
 static short playing;                        // 1 from the start of a playback attempt until its end
 static short animationStep;                  // which animation cursor the next tick shows
 static UINT timerIdentifier;

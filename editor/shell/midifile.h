@@ -3,6 +3,10 @@
 
 #include "platform.h"
 
+#define MIDI_PATH_SIZE 256
+// The full path of the MIDI file that Play MIDI File plays; empty while none is chosen.
+extern char chosenMidiFile[MIDI_PATH_SIZE];
+
 void selectMidiFile(HWND hwnd);
 // Starts the chosen file, or stops it while it plays.
 void playMidiFile(HWND hwnd);
