@@ -37,10 +37,9 @@ constexpr size_t largestFile = 16 * 1024 * 1024;
 // asks for 70 and up by default), within what RLIMIT_RTPRIO grants an unprivileged user.
 constexpr int playerPriority = 40;
 
-// Asks for SCHED_FIFO for the calling thread. Timer slack is cut to the least either way, so that even
-// a thread of normal priority is woken at its deadline and not up to 50 us later.
-void askForRealTime() {
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+// Asks for SCHED_FIFO for a new player thread, from the thread that made it, so that the player runs at its
+// priority from its first event on (a busy machine could otherwise keep it from starting for milliseconds).
+void askForRealTime(pthread_t thread) {
     int priority = playerPriority;
     rlimit limit{};
     if (getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur > 0 &&
@@ -48,7 +47,7 @@ void askForRealTime() {
         priority = static_cast<int>(limit.rlim_cur);
     sched_param parameters{};
     parameters.sched_priority = priority;
-    int error = pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters);
+    int error = pthread_setschedparam(thread, SCHED_FIFO, &parameters);
     static std::atomic<bool> told{false};
     if (error != 0 && !told.exchange(true))
         std::fprintf(stderr, "%s: MIDI files play without real-time scheduling (%s); notes may leave late under load\n",
@@ -109,6 +108,7 @@ struct Sequence {
             notifyWindow = window;
         }
         player = std::thread([this] { run(); });
+        askForRealTime(player.native_handle());
     }
 
     // Waits until the time or a stop; false when stopped.
@@ -118,7 +118,8 @@ struct Sequence {
     }
 
     void run() {
-        askForRealTime();
+        // The least timer slack: woken at each deadline, not up to 50 us after it, at any priority.
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         Clock::time_point start = Clock::now();
         bool finished = true;
         for (const smf::Cue& cue : timeline.cues) {
