@@ -113,6 +113,18 @@ TEST(MidiFile, f4_a_key_or_a_click_anywhere_stops_the_playback) {
     }
 }
 
+TEST(MidiFile, ending_the_editor_stops_the_playback) {
+    Editor editor;
+    std::string bank = editor.bank("bank.cbk", {"--count", "1"});
+    std::string song = longSong(editor);
+    e2e::Run run = editor.run(loadFirst + "menu 120\nfile " + song + "\nkey F4\nwait 300\nmenu 1\n", {bank});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.linesOf("exit"), std::vector<std::string>{"exit\t0"});
+    std::vector<std::string> sent = messagesIn(e2e::readFile(editor.capture));
+    ASSERT_GT(sent.size(), 3u);
+    EXPECT_LT(sent.size() - 3, 400u) << "the file played on after the end";
+}
+
 TEST(MidiFile, an_edit_made_during_playback_reaches_the_synthesiser_at_its_end) {
     Editor editor;
     std::string bank = editor.bank("bank.cbk", {"--count", "1"});
