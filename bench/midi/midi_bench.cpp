@@ -358,6 +358,7 @@ void BM_SequencerTimingSixtySeconds(benchmark::State& state) {
         state.counters["median_ms"] = median * 1e3;
         state.counters["p99_ms"] = percentile(distance, 0.99) * 1e3;
         state.counters["worst_ms"] = *std::max_element(distance.begin(), distance.end()) * 1e3;
+        state.counters["over_1ms"] = static_cast<double>(std::count_if(distance.begin(), distance.end(), [](double d) { return d > 1e-3; }));
         state.counters["reader_rt"] = readerRealTime ? 1 : 0;
     }
     close(reader);
@@ -391,6 +392,7 @@ void BM_RealTimeSleepTiming(benchmark::State& state) {
         state.counters["median_ms"] = median * 1e3;
         state.counters["p99_ms"] = percentile(distance, 0.99) * 1e3;
         state.counters["worst_ms"] = *std::max_element(distance.begin(), distance.end()) * 1e3;
+        state.counters["over_1ms"] = static_cast<double>(std::count_if(distance.begin(), distance.end(), [](double d) { return d > 1e-3; }));
         state.counters["real_time"] = realTime ? 1 : 0;
     }
 }
