@@ -4,18 +4,14 @@
 //   MCI_STOP and MCI_CLOSE (one device or MCI_ALL_DEVICE_ID) end it. A play with MCI_NOTIFY posts
 //   MM_MCINOTIFY (wParam the code, lParam the device) when it ends: successful at the end of the file,
 //   aborted when stopped or closed, superseded by a new play. Sounding notes are silenced at every end.
-//   The player sleeps to each event's absolute time from the start of play, in a thread that asks for
-//   real-time scheduling; where the system refuses it, one line on standard error says so and play goes on.
-#include <pthread.h>
-#include <sched.h>
+//   The player sleeps to each event's absolute time from the start of play, in a thread of real-time
+//   priority where the system grants one (mci_realtime.cpp); otherwise one line on standard error says
+//   so and play goes on.
 #include <strings.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -24,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "mci_realtime.h"
 #include "midi_backend.h"
 #include "smf.h"
 
@@ -32,27 +29,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t largestFile = 16 * 1024 * 1024;
-
-// A middling real-time priority: above the desktop's normal threads, below the audio servers' (JACK
-// asks for 70 and up by default), within what RLIMIT_RTPRIO grants an unprivileged user.
-constexpr int playerPriority = 40;
-
-// Asks for SCHED_FIFO for a new player thread, from the thread that made it, so that the player runs at its
-// priority from its first event on (a busy machine could otherwise keep it from starting for milliseconds).
-void askForRealTime(pthread_t thread) {
-    int priority = playerPriority;
-    rlimit limit{};
-    if (getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur > 0 &&
-        limit.rlim_cur < static_cast<rlim_t>(priority))
-        priority = static_cast<int>(limit.rlim_cur);
-    sched_param parameters{};
-    parameters.sched_priority = priority;
-    int error = pthread_setschedparam(thread, SCHED_FIFO, &parameters);
-    static std::atomic<bool> told{false};
-    if (error != 0 && !told.exchange(true))
-        std::fprintf(stderr, "%s: MIDI files play without real-time scheduling (%s); notes may leave late under load\n",
-                     program_invocation_short_name, std::strerror(error));
-}
 
 struct Sequence {
     MCIDEVICEID id = 0;
@@ -66,6 +42,7 @@ struct Sequence {
     bool stopRequested = false;
     HWND notifyWindow = nullptr;  // a play's pending notification, posted once by whoever ends it
     bool notifyPending = false;
+    int realTimeError = -1;  // the kernel's answer to the player's priority; -1 until the starter has asked
 
     // At the end of the process: only the thread is stopped (the MIDI service may be gone already).
     ~Sequence() {
@@ -106,9 +83,15 @@ struct Sequence {
             std::lock_guard guard(mutex);
             notifyPending = withNotify && window;
             notifyWindow = window;
+            realTimeError = -1;
         }
         player = std::thread([this] { run(); });
-        askForRealTime(player.native_handle());
+        int error = mci::askKernelForRealTime(player.native_handle());
+        {
+            std::lock_guard guard(mutex);
+            realTimeError = error;
+        }
+        wake.notify_all();
     }
 
     // Waits until the time or a stop; false when stopped.
@@ -117,7 +100,20 @@ struct Sequence {
         return !wake.wait_until(guard, time, [&] { return stopRequested; });
     }
 
+    // The starter asks the kernel for the player's priority; where it is refused, the player asks the
+    // desktop's service for itself, and plays on at normal priority when that fails too.
+    void takeRealTime() {
+        int error = 0;
+        {
+            std::unique_lock guard(mutex);
+            wake.wait(guard, [&] { return realTimeError >= 0; });
+            error = realTimeError;
+        }
+        if (error != 0 && !mci::askRealtimeKit()) mci::sayNoRealTime(error);
+    }
+
     void run() {
+        takeRealTime();
         // The least timer slack: woken at each deadline, not up to 50 us after it, at any priority.
         prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         Clock::time_point start = Clock::now();
