@@ -56,7 +56,7 @@ TEST(Tools, post_selected_cbk_lends_the_devices_until_the_uploader_has_sent_the_
     e2e::Run run = editor.run(loadFirst + "key Ctrl+P\nkey F3\ndialog Load Patch: push 1\n", {bank});
     EXPECT_TRUE(run.has("exec\tdorvex.exe " + bank + "\t33"));
     // The uploader opened the device the editor had closed, and ended well.
-    EXPECT_TRUE(korvan::messages(run).empty());
+    EXPECT_EQ(korvan::messages(run), std::vector<std::string>{});
     ASSERT_EQ(run.linesOf("exit").size(), 2u);
     EXPECT_EQ(run.linesOf("exit")[0], "exit\t0");
 
@@ -64,8 +64,8 @@ TEST(Tools, post_selected_cbk_lends_the_devices_until_the_uploader_has_sent_the_
     std::string sent = e2e::readFile(editor.capture);
     std::string whole = e2e::readFile(bank);
     std::string firstLoad = korvan::bytes("C1 00 B1 07 7F") + korvan::record(bank, 0);
-    ASSERT_EQ(sent.substr(0, firstLoad.size()), firstLoad);
-    EXPECT_EQ(sent.substr(firstLoad.size(), whole.size()), whole);
+    ASSERT_EQ(korvan::hex(sent.substr(0, firstLoad.size())), korvan::hex(firstLoad));
+    EXPECT_TRUE(sent.compare(firstLoad.size(), whole.size(), whole) == 0) << "the bank did not follow the load whole";
     EXPECT_GT(sent.size(), firstLoad.size() + whole.size());
 }
 
