@@ -28,7 +28,7 @@ static LONG readLong(LPCSTR section, LPCSTR key, LONG value) {
 }
 
 // A path longer than the buffer is not taken: cut short, it would name another program.
-static void readPath(LPCSTR key, char* path) {
+void readPath(LPCSTR key, char* path) {
     char text[2 * APPLICATION_PATH_SIZE];
     int length = GetPrivateProfileString("configuration", key, path, text, sizeof text, SETTINGS_FILE);
     if (length < APPLICATION_PATH_SIZE) lstrcpy(path, text);

@@ -379,6 +379,9 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 BOOL WaitMessage();
+// Waits until a message is queued (TRUE) or no program of this name that WinExec started runs any more
+// (FALSE). Unlike WaitMessage it is no idle time: a script's next step waits until it returns.
+BOOL WaitForExecOrMessage(LPCSTR programName);
 DWORD GetMessageTime();
 DWORD GetTickCount();
 DWORD timeGetTime();

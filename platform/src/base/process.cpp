@@ -3,6 +3,8 @@
 // WinExec's first word names the program (a trailing ".exe" dropped), found beside the running
 // binary, then on PATH; the rest of the line after the first space is handed over as one argument,
 // unchanged. "notepad" is the text viewer: $ZANTRA_NOTEPAD split into words, else xdg-open.
+// A line whose first word names no program but which as a whole is the path of one starts that program.
+// GetExecUsage counts the programs of one name that WinExec started and that have not ended yet.
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -16,6 +18,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,15 +124,50 @@ struct Arguments {
 
 UINT resultOf(int error) { return error == 0 ? execStarted : error == ENOENT ? execNotFound : execFailed; }
 
-void reapInBackground(pid_t pid) {
-    std::thread([pid] {
+// The started programs still running, by the hash of the name WinExec was given (lower case, without
+// ".exe"). Everything here is trivially destructible: reaper threads may still end while the process exits.
+struct RunningProgram {
+    size_t name = 0;
+    int count = 0;
+};
+std::mutex runningMutex;
+RunningProgram runningPrograms[64];
+
+void countRunning(size_t name, int change) {
+    std::lock_guard guard(runningMutex);
+    RunningProgram* free = nullptr;
+    for (RunningProgram& entry : runningPrograms) {
+        if (entry.count > 0 && entry.name == name) {
+            entry.count += change;
+            return;
+        }
+        if (entry.count <= 0 && !free) free = &entry;
+    }
+    if (change > 0 && free) *free = {name, change};
+}
+
+int runningCount(size_t name) {
+    std::lock_guard guard(runningMutex);
+    for (const RunningProgram& entry : runningPrograms)
+        if (entry.count > 0 && entry.name == name) return entry.count;
+    return 0;
+}
+
+size_t programKey(const std::string& name) { return std::hash<std::string>{}(lowercase(name)) | 1; }
+
+// counted: the name's key, counted as running until the process has been waited for (0: not counted).
+void reapInBackground(pid_t pid, size_t counted = 0) {
+    if (counted) countRunning(counted, 1);
+    std::thread([pid, counted] {
         while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
+        if (counted) countRunning(counted, -1);
     }).detach();
 }
 
-// Starts program with argv; a thread of its own waits for it, so no zombie stays behind.
-UINT spawn(const std::string& program, const std::vector<std::string>& words) {
+// Starts program with argv; a thread of its own waits for it, so no zombie stays behind. A program
+// started under name is counted as running from before this returns until it has ended.
+UINT spawn(const std::string& program, const std::vector<std::string>& words, size_t counted = 0) {
     Arguments arguments(words);
     // The child starts with no blocked signals and the default handlers, whatever Qt set up here.
     posix_spawnattr_t attributes;
@@ -143,7 +182,7 @@ UINT spawn(const std::string& program, const std::vector<std::string>& words) {
     pid_t pid = 0;
     int error = posix_spawn(&pid, program.c_str(), nullptr, &attributes, arguments.argv.data(), arguments.envp.data());
     posix_spawnattr_destroy(&attributes);
-    if (error == 0) reapInBackground(pid);
+    if (error == 0) reapInBackground(pid, counted);
     return resultOf(error);
 }
 
@@ -255,10 +294,15 @@ UINT execute(const std::string& commandLine) {
 
     if (lowercase(name) != "notepad") {
         std::string program = findProgram(name);
+        // A path with blanks in it, as a file chooser gives, names the program as a whole.
+        if (program.empty() && !argument.empty() && commandLine.find('/') != std::string::npos) {
+            std::string whole = commandLine.substr(begin);
+            if (isExecutableFile(whole)) return spawn(whole, {whole}, programKey(whole));
+        }
         if (program.empty()) return execNotFound;
         std::vector<std::string> words{name};
         if (!argument.empty()) words.push_back(argument);
-        return spawn(program, words);
+        return spawn(program, words, programKey(name));
     }
 
     const char* viewer = std::getenv("ZANTRA_NOTEPAD");
@@ -291,8 +335,9 @@ UINT WinExec(LPCSTR commandLine, UINT show) {
     return result;
 }
 
-// HELP_QUIT closes nothing (the viewer is the desktop's); every other command opens the start page.
-// Under a script no viewer is started: the page only has to be there.
+// HELP_QUIT closes nothing (the viewer is the desktop's); every other command opens the start page in
+// the viewer: $ZANTRA_HELPVIEWER split into words with the page appended, else xdg-open. Under a script
+// a viewer is started only when $ZANTRA_HELPVIEWER names one; otherwise the page only has to be there.
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
     std::string file = helpFile != nullptr ? helpFile : "";
     if (command == HELP_QUIT) {
@@ -301,12 +346,22 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
     }
     std::string page = helpIndex();
     bool ok = !page.empty();
-    if (ok && !automation::active()) {
-        std::string opener = findProgram("xdg-open");
-        ok = !opener.empty() && spawn(opener, {"xdg-open", page}) == execStarted;
+    const char* chosen = std::getenv("ZANTRA_HELPVIEWER");
+    std::vector<std::string> words = splitBlanks(chosen != nullptr ? chosen : "");
+    if (ok && (!words.empty() || !automation::active())) {
+        if (words.empty()) words.push_back("xdg-open");
+        std::string viewer = findProgram(words[0]);
+        words.push_back(page);
+        ok = !viewer.empty() && spawn(viewer, words) == execStarted;
     }
     automation::transcribe({"help", file, "index", ok ? "ok" : "fail"});
     return ok ? TRUE : FALSE;
+}
+
+UINT GetExecUsage(LPCSTR programName) {
+    std::string name = programName != nullptr ? programName : "";
+    if (endsWithNoCase(name, ".exe")) name.resize(name.size() - 4);
+    return static_cast<UINT>(runningCount(programKey(name)));
 }
 
 int GetModuleFileName(HINSTANCE hInstance, LPSTR buffer, int size) {

@@ -278,6 +278,19 @@ BOOL WaitMessage() {
     }
 }
 
+// The caller is busy until the programs end, not idle: script steps wait. The end of a program posts
+// nothing, so it is looked for every 20 ms.
+BOOL WaitForExecOrMessage(LPCSTR programName) {
+    LoopScope scope;
+    MSG msg;
+    while (GetExecUsage(programName) > 0) {
+        if (nextMessage(msg, nullptr, 0, 0, false, true, true)) return TRUE;
+        QTimer::singleShot(20, Qt::PreciseTimer, QCoreApplication::instance(), [] { wm::wake(); });
+        waitForEvents();
+    }
+    return FALSE;
+}
+
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     // The layer's key messages carry the typed character where the scan code would be.
