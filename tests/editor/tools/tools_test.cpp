@@ -162,7 +162,11 @@ TEST(Help, contents_opens_the_help_document_in_the_viewer_or_says_it_cannot) {
     e2e::Run shown = editor.run(loadFirst + "key F1\n", {bank}, {{"ZANTRA_HELPVIEWER", viewer}});
     EXPECT_TRUE(shown.has("help\tkorvan.hlp\tindex\tok"));
     EXPECT_TRUE(korvan::messages(shown).empty());
-    EXPECT_EQ(awaitFile(record), std::string(ZANTRA_SOURCE_DIR) + "/docs/help/index.html\n");
+    // The help pages beside bin/: in the build tree a link to the sources' document.
+    std::string viewed = awaitFile(record);
+    std::string bin = e2e::binary("korvan").substr(0, e2e::binary("korvan").rfind('/'));
+    EXPECT_EQ(viewed, bin + "/../share/zantra/help/index.html\n");
+    EXPECT_NE(e2e::readFile(viewed.substr(0, viewed.size() - 1)).find("Zantra Korvan"), std::string::npos);
 
     e2e::Run failed = editor.run(loadFirst + "menu 101\n", {bank}, {{"ZANTRA_HELPVIEWER", "no-such-viewer"}});
     EXPECT_TRUE(failed.has("help\tkorvan.hlp\tindex\tfail"));
