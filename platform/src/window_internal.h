@@ -135,6 +135,9 @@ bool routeInput(const InputEvent& event, MSG& msg);
 UINT updateButtonState(const InputEvent& event);  // at queueing: the MK_* flags after the event
 void forgetWindowInput(HWND hwnd);  // capture, focus, activation, move loop of a dying window
 void activateNext(HWND leaving);    // the active window is hidden or destroyed: another one takes over
+// The desktop activated a frame (the user's click, the window manager's choice): the layer follows, and a
+// window waiting for its modal dialog hands the activation on to the dialog.
+void desktopActivated(HWND hwnd);
 
 // Menus.
 void attachMenu(Window* w);  // shows w's menu in its bar (lays it out and repaints it), or removes the bar

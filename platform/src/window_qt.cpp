@@ -56,7 +56,7 @@ bool FrameWidget::event(QEvent* event) {
     }
     case QEvent::WindowActivate:
         // Headless runs follow the layer's own activation; on a desktop the user's choice counts.
-        if (!automation::active() && GetActiveWindow() != hwnd && fromHandle(hwnd)) SetActiveWindow(hwnd);
+        if (!automation::active()) desktopActivated(hwnd);
         break;
     default:
         break;
