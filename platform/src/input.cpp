@@ -292,7 +292,7 @@ void mouseFromQt(HWND hwnd, QMouseEvent* event, InputEvent::Kind kind, bool onMe
     if (kind != InputEvent::MouseMove && event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
     QPoint local = event->position().toPoint();
-    POINT origin = onMenuBar ? POINT{w->rect.left, w->rect.top} : clientOrigin(w);
+    POINT origin = onMenuBar ? innerOrigin(w) : clientOrigin(w);
     InputEvent e;
     e.kind = kind;
     e.button = event->button() == Qt::RightButton ? 1 : 0;

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "automation.h"
 #include "window_internal.h"
@@ -46,6 +47,11 @@ FrameWidget::FrameWidget(HWND hwnd, QWidget* parent)
 }
 
 bool FrameWidget::event(QEvent* event) {
+    // The desktop's frame becomes known a while after the window is shown, with no event of its own.
+    if (!settingGeometry && hasDesktopFrames() && isVisible() && !isMinimized() && !isMaximized() && frameGeometry() != seenFrame) {
+        seenFrame = frameGeometry();
+        QTimer::singleShot(0, this, [this] { frameGeometryChanged(hwnd); });
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -74,12 +80,12 @@ void FrameWidget::keyReleaseEvent(QKeyEvent* event) { keyFromQt(event, false); }
 
 void FrameWidget::moveEvent(QMoveEvent*) {
     if (settingGeometry || !isVisible() || isMinimized() || isMaximized()) return;
-    frameGeometryChanged(hwnd, geometry());
+    frameGeometryChanged(hwnd);
 }
 
 void FrameWidget::resizeEvent(QResizeEvent*) {
     if (settingGeometry || !isVisible() || isMinimized()) return;
-    frameGeometryChanged(hwnd, geometry());
+    frameGeometryChanged(hwnd);
 }
 
 void FrameWidget::changeEvent(QEvent* event) {
