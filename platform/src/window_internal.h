@@ -106,6 +106,7 @@ HWND windowFromScreenPoint(POINT point, bool enabledOnly);
 // may resize keeps its rectangle and its client area shrinks, one that keeps its size keeps its client area.
 void frameGeometryChanged(HWND hwnd);
 bool hasDesktopFrames();  // false headless
+int captionPixels();      // the height of the desktop's title bar, as last seen; the menu bar's before
 QMargins expectedDesktopFrame(const Window* w);  // the frame a new top-level window will get, as last seen
 
 // Painting.

@@ -1,8 +1,10 @@
 // Where windows are: rectangles and client areas, showing, moving, stacking, placement, and the
 // window under a point.
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "registry.h"
@@ -108,6 +110,10 @@ namespace {
 // The desktop's frame as last seen around a captioned window; the next ones are made to fit it.
 QMargins lastDesktopFrame;
 }  // namespace
+
+int captionPixels() {
+    return lastDesktopFrame.top() > 0 ? lastDesktopFrame.top() : menuBarPixels;
+}
 
 bool hasDesktopFrames() {
     // The offscreen platform's frame is a pretence of its own: headless windows have none.
@@ -344,6 +350,21 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
                      w->rect.bottom + origin.y};
     }
     return TRUE;
+}
+
+BOOL IsCaptionOnScreen(const RECT* windowRect) {
+    if (!windowRect) return FALSE;
+    // In 64 bits: the rectangle may come from any stored numbers.
+    int64_t left = windowRect->left, top = windowRect->top, right = windowRect->right, bottom = windowRect->bottom;
+    if (right <= left || bottom <= top) return FALSE;
+    int64_t captionBottom = std::min<int64_t>(bottom, top + wm::captionPixels());
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QRect area = screen->geometry();
+        if (left < area.left() + int64_t{area.width()} && right > area.left() &&
+            top < area.top() + int64_t{area.height()} && captionBottom > area.top())
+            return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {

@@ -78,13 +78,14 @@ void FrameWidget::closeEvent(QCloseEvent* event) {
 void FrameWidget::keyPressEvent(QKeyEvent* event) { keyFromQt(event, true); }
 void FrameWidget::keyReleaseEvent(QKeyEvent* event) { keyFromQt(event, false); }
 
+// Headless there is no desktop to move or resize a window: the layer's rectangle stands.
 void FrameWidget::moveEvent(QMoveEvent*) {
-    if (settingGeometry || !isVisible() || isMinimized() || isMaximized()) return;
+    if (settingGeometry || !hasDesktopFrames() || !isVisible() || isMinimized() || isMaximized()) return;
     frameGeometryChanged(hwnd);
 }
 
 void FrameWidget::resizeEvent(QResizeEvent*) {
-    if (settingGeometry || !isVisible() || isMinimized()) return;
+    if (settingGeometry || !hasDesktopFrames() || !isVisible() || isMinimized()) return;
     frameGeometryChanged(hwnd);
 }
 
