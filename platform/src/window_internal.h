@@ -239,6 +239,7 @@ public:
     HWND hwnd;
     bool settingGeometry = false;  // geometry set by the layer, not by the desktop
     QRect seenFrame;               // the frame's outer rectangle when last looked at
+    void watchFrame(int triesLeft);
 
 protected:
     bool event(QEvent* event) override;

@@ -53,6 +53,9 @@ bool FrameWidget::event(QEvent* event) {
         QTimer::singleShot(0, this, [this] { frameGeometryChanged(hwnd); });
     }
     switch (event->type()) {
+    case QEvent::Show:
+        if (hasDesktopFrames()) watchFrame(40);
+        break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         // Tab and Backtab are keys of the program, not Qt's focus chain.
@@ -68,6 +71,16 @@ bool FrameWidget::event(QEvent* event) {
         break;
     }
     return QWidget::event(event);
+}
+
+// The desktop's frame comes some time after the window is shown, and a window behind a modal box gets no
+// event then: it is looked for a while.
+void FrameWidget::watchFrame(int triesLeft) {
+    QTimer::singleShot(50, this, [this, triesLeft] {
+        frameGeometryChanged(hwnd);
+        Window* w = fromHandle(hwnd);
+        if (w && w->desktopFrame.isNull() && triesLeft > 1 && isVisible()) watchFrame(triesLeft - 1);
+    });
 }
 
 void FrameWidget::closeEvent(QCloseEvent* event) {
