@@ -162,7 +162,7 @@ TEST(Settings, a_run_that_starts_minimised_keeps_the_rectangle_it_read) {
     EXPECT_EQ(written["window/y2"], "430");
 }
 
-// Headless, the one screen is 800 x 600 at (0, 0).
+// Headless, the one screen is 800 x 800 at (0, 0).
 TEST(Settings, a_main_window_rectangle_that_cannot_be_used_opens_at_the_default_and_is_written_back_so) {
     struct Case {
         const char* window;  // the [window] keys
