@@ -18,18 +18,6 @@ namespace {
 using desktop::Desktop;
 using desktop::Process;
 
-std::map<std::string, std::string> readSettings(const std::string& path) {
-    std::map<std::string, std::string> settings;
-    std::istringstream in(e2e::readFile(path));
-    std::string line, section;
-    while (std::getline(in, line)) {
-        if (line.size() > 1 && line.front() == '[') section = line.substr(1, line.find(']') - 1);
-        else if (size_t equals = line.find('='); equals != std::string::npos)
-            settings[section + "/" + line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return settings;
-}
-
 // The editor on the desktop, with no script (a script would run it headless): a bank of five patches,
 // the capturing output chosen in the settings and the change prompt off, so that it starts at Load Patch.
 struct DesktopEditor {
@@ -174,7 +162,7 @@ TEST(Desktop, the_frame_is_on_the_screen_dialogs_keep_their_size_and_their_butto
     ASSERT_TRUE(e.desk.windowGone(dialog));
     e.desk.key("alt+F4");
     EXPECT_EQ(e.editor.wait(20), 0);
-    auto settings = readSettings(e.sandbox.windir + "/korvan.ini");
+    auto settings = korvan::readSettings(e.sandbox.windir + "/korvan.ini");
     EXPECT_EQ(settings["window/x1"], "0");
     EXPECT_EQ(settings["window/y1"], "0");
     EXPECT_EQ(settings["window/x2"], "639");

@@ -12,17 +12,7 @@ namespace {
 
 using Settings = std::map<std::string, std::string>;  // "section/key" to value
 
-Settings readSettings(const Editor& editor) {
-    Settings settings;
-    std::istringstream in(e2e::readFile(editor.sandbox.windir + "/korvan.ini"));
-    std::string line, section;
-    while (std::getline(in, line)) {
-        if (line.size() > 1 && line.front() == '[') section = line.substr(1, line.find(']') - 1);
-        else if (size_t equals = line.find('='); equals != std::string::npos)
-            settings[section + "/" + line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return settings;
-}
+Settings readSettings(const Editor& editor) { return korvan::readSettings(editor.sandbox.windir + "/korvan.ini"); }
 
 void writeSettings(const Editor& editor, const std::string& text) {
     e2e::writeFile(editor.sandbox.windir + "/korvan.ini", text);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,8 @@ std::string hex(const std::string& bytes);
 std::string bytes(const std::string& hexText);
 
 bool exists(const std::string& path);
+
+// A settings file's keys as "section/key" to value.
+std::map<std::string, std::string> readSettings(const std::string& path);
 
 }  // namespace korvan
