@@ -448,12 +448,19 @@ HWND activate(HWND top, bool askDesktop) {
     return old;
 }
 
-// The enabled, shown window that a disabled owner waits for (its modal dialog), the newest first.
+// The enabled, shown window that a disabled owner waits for: its newest enabled owned window, else one
+// further down a chain of modal dialogs (a dialog waiting for its own).
 HWND enabledPopupOf(HWND owner) {
-    const std::vector<HWND>& tops = wm::topLevelWindows();
-    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-        Window* w = wm::fromHandle(*it);
-        if (w && w->owner == owner && !w->destroying && !(w->style & WS_DISABLED) && wm::isShown(w)) return *it;
+    for (int depth = 0; owner && depth < 16; ++depth) {
+        HWND waiting = nullptr;
+        const std::vector<HWND>& tops = wm::topLevelWindows();
+        for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+            Window* w = wm::fromHandle(*it);
+            if (!w || w->owner != owner || w->destroying || !wm::isShown(w)) continue;
+            if (!(w->style & WS_DISABLED)) return *it;
+            if (!waiting) waiting = *it;
+        }
+        owner = waiting;
     }
     return nullptr;
 }
