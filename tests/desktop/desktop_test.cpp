@@ -37,6 +37,9 @@ struct DesktopEditor {
                          desktop::environment({{"DISPLAY", desk.displayName()},
                                                {"WAYLAND_DISPLAY", ""},
                                                {"QT_QPA_PLATFORM", ""},
+                                               // The virtual desktop has no session bus: Qt is told so
+                                               // rather than left looking for one.
+                                               {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
                                                {"ZANTRA_SCRIPT", ""},
                                                {"ZANTRA_TRANSCRIPT", transcript},
                                                {"ZANTRA_MIDI", sandbox.path("devices.txt")},
