@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(Desktop, the_platform_follows_the_environment_and_the_users_own_choice_stands) {
+TEST(DisplayChoice, the_platform_follows_the_environment_and_the_users_own_choice_stands) {
     struct Case {
         const char* script;
         const char* qpa;
