@@ -128,14 +128,12 @@ QMargins expectedDesktopFrame(const Window* w) {
 
 void frameGeometryChanged(HWND hwnd) {
     Window* w = fromHandle(hwnd);
-    if (!w || !w->frame) return;
+    if (!w || !w->frame || !hasDesktopFrames()) return;
     QRect inner = w->frame->geometry();
     QRect outer = w->frame->frameGeometry();
     QMargins m(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                outer.bottom() - inner.bottom());
-    bool offscreen = !hasDesktopFrames();
-    if (offscreen || m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0) m = QMargins();
-    if (offscreen) outer = inner;
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0) m = QMargins();
     RECT rect{outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()};
     if (m != w->desktopFrame) {
         // The frame's outer top left stays where the program put it.
@@ -187,9 +185,9 @@ HWND windowFromScreenPoint(POINT point, bool enabledOnly) {
     for (HWND top : order) {
         Window* t = fromHandle(top);
         if (!t || !isShown(t)) continue;
-        RECT r = t->rect;
+        // Inside the desktop's frame, which is not the program's.
         POINT inner = innerOrigin(t);
-        r = RECT{inner.x, inner.y, r.right - t->desktopFrame.right(), r.bottom - t->desktopFrame.bottom()};
+        RECT r{inner.x, inner.y, t->rect.right - t->desktopFrame.right(), t->rect.bottom - t->desktopFrame.bottom()};
         if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
             return descend(top);
     }
