@@ -4,10 +4,12 @@
 // binary, then on PATH; the rest of the line after the first space is handed over as one argument,
 // unchanged. "notepad" is the text viewer: $ZANTRA_NOTEPAD split into words, else xdg-open.
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -193,8 +195,10 @@ constexpr long viewerVerdictMs = 2000;
 constexpr int viewerFailedAtOnce = -1;  // reported in place of an errno
 
 // Waits for the viewer until it ends or the verdict time has passed: true when it ended with a failure.
-// Async-signal-safe, for the keeper.
+// The viewer's process descriptor wakes the wait as it ends, so a viewer that is quickly done is not
+// waited for longer. Async-signal-safe, for the keeper.
 bool failedAtOnce(pid_t viewer, bool& ended) {
+    int process = static_cast<int>(syscall(SYS_pidfd_open, viewer, 0));
     timespec start {};
     clock_gettime(CLOCK_MONOTONIC, &start);
     for (;;) {
@@ -202,14 +206,23 @@ bool failedAtOnce(pid_t viewer, bool& ended) {
         pid_t done = waitpid(viewer, &status, WNOHANG);
         if (done == viewer) {
             ended = true;
+            if (process >= 0) close(process);
             return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
         }
-        if (done < 0 && errno != EINTR) return false;
         timespec now {};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        if ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 >= viewerVerdictMs) return false;
-        timespec pause {0, 10 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
+        long waited = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if ((done < 0 && errno != EINTR) || waited >= viewerVerdictMs) {
+            if (process >= 0) close(process);
+            return false;
+        }
+        if (process >= 0) {
+            pollfd end {process, POLLIN, 0};
+            poll(&end, 1, static_cast<int>(viewerVerdictMs - waited));
+        } else {
+            timespec pause {0, 2 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
     }
 }
 
