@@ -4,9 +4,9 @@
 #include <time.h>
 
 #include "common/patchrecord.h"
+#include "common/utility.h"
 #include "uploader/bankcheck.h"
 
-#define PATH_SIZE 256
 #define BUSY_CURSOR 1
 #define EDITOR_CLASS "ZantraKorvan"
 #define NO_DEVICE (-1)
@@ -59,39 +59,14 @@ static void endRun() {
     Ctl3dUnregister(instance);
 }
 
-static void freeBank() {
-    GlobalUnlock(bankMemory);
-    GlobalFree(bankMemory);
-}
-
-// Shows the coded message, undoes what the clean-up state says and ends the run (exit code 0).
+// Shows the coded message, undoes what the clean-up state says and ends the run (exit code 1).
 static int failWith(const char* message) {
-    MessageBeep(MB_ICONHAND);
-    MessageBox(NULL, message, caption, MB_OK | MB_ICONEXCLAMATION);
+    showError(message, caption);
     releaseDevice();
     endRun();
     if (cleanUpState >= BANK_OPEN && cleanUpState < BANK_CLOSED_MEMORY) _lclose(bankFile);
-    if (cleanUpState >= BANK_OPEN_MEMORY) freeBank();
-    return 0;
-}
-
-// The open-file dialog for a bank: 0 with the chosen path in bankPath, -1 when the user gave up.
-static int askForBank() {
-    static char fileTitle[PATH_SIZE];
-    OPENFILENAME ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = NULL;
-    ofn.lpstrFilter = "WB bank files (*.cbk)\0*.cbk\0All files (*.*)\0*.*\0";
-    ofn.nFilterIndex = 1;
-    bankPath[0] = 0;
-    ofn.lpstrFile = bankPath;
-    ofn.nMaxFile = PATH_SIZE;
-    ofn.lpstrFileTitle = fileTitle;
-    ofn.nMaxFileTitle = PATH_SIZE;
-    ofn.lpstrInitialDir = NULL;
-    ofn.lpstrTitle = caption;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-    return GetOpenFileName(&ofn) ? 0 : -1;
+    if (cleanUpState >= BANK_OPEN_MEMORY) freeBankMemory(bankMemory);
+    return EXIT_AFTER_ERROR;
 }
 
 // The device whose capabilities report the configured product identifier; when several do, the last
@@ -111,23 +86,23 @@ static int findConfiguredDevice(UINT deviceCount, BOOL* capsFailed) {
 }
 
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
-    if (hPrevInstance) return 0;
+    if (refuseAnotherCopy(hPrevInstance, caption) != 0) return EXIT_ANOTHER_COPY;
     instance = hInstance;
     busyCursor = LoadCursor(hInstance, MAKEINTRESOURCE(BUSY_CURSOR));
     previousCursor = SetCursor(busyCursor);
     Ctl3dRegister(hInstance);
     Ctl3dAutoSubclass(hInstance);
 
-    // A path that does not fit the buffer is refused whole rather than opened cut short.
-    if (lstrlen(lpCmdLine) >= PATH_SIZE) return failWith("Unable to open file! (E01)");
-    lstrcpy(bankPath, lpCmdLine);
+    if (takeBankPath(lpCmdLine, bankPath) != 0) return failWith("Unable to open file! (E01)");
     if (bankPath[0] == 0) {
         if (FindWindow(EDITOR_CLASS, NULL) != NULL)
             return failWith("Run Dorvex using 'Post Selected CBK' function within Korvan! (E17)");
-        if (askForBank() != 0) {
-            if (CommDlgExtendedError() != 0) return failWith("Unable to open file! (E01)");
+        switch (askForBank(bankPath, caption)) {
+        case -1:
+            return failWith("Unable to open file! (E01)");
+        case 1:
             endRun();
-            return 0;
+            return EXIT_DONE;
         }
     }
     SetCursor(busyCursor);
@@ -188,9 +163,11 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
     // The whole bank as it is stored, one stream of records back to back: no pacing, no change.
     if (midiOutLongMsg(midiOut, &midiHeader, sizeof midiHeader) != MMSYSERR_NOERROR)
         return failWith("Unable to post! (E18)");
-
+    // The send only starts the transmission; a device that fails to carry it marks the message failed.
     releaseDevice();
+    if (midiHeader.dwFlags & MHDR_FAILED) return failWith("Unable to post! (E18)");
+
     endRun();
-    freeBank();
-    return 0;
+    freeBankMemory(bankMemory);
+    return EXIT_DONE;
 }

@@ -6,10 +6,12 @@
 // A line whose first word names no program but which as a whole is the path of one starts that program.
 // GetExecUsage counts the programs of one name that WinExec started and that have not ended yet.
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -192,9 +194,11 @@ UINT spawn(const std::string& program, const std::vector<std::string>& words, si
 // removes it once the viewer has ended and a minute has passed.
 struct ViewerCopy {
     std::string dir, file;
-    bool make(const std::string& original) {
+    static bool wanted(const std::string& original) {
         struct stat info {};
-        if (stat(original.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+        return stat(original.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    }
+    bool make(const std::string& original) {
         std::string base = paths::runtimeDirectory() + "/viewer";
         if (!paths::ensureDirectory(base)) return false;
         std::string pattern = base + "/XXXXXX";
@@ -224,7 +228,46 @@ struct ViewerCopy {
     }
 };
 
-// Starts the viewer from a keeper process that waits for it and then removes the viewer's copy.
+// A viewer that ends with a failure within this time has failed at once (xdg-open with nothing
+// registered for text files); one that is still running then, or ended well, is taken as started.
+constexpr long viewerVerdictMs = 2000;
+constexpr int viewerFailedAtOnce = -1;  // reported in place of an errno
+
+// Waits for the viewer until it ends or the verdict time has passed: true when it ended with a failure.
+// The viewer's process descriptor wakes the wait as it ends, so a viewer that is quickly done is not
+// waited for longer. Async-signal-safe, for the keeper.
+bool failedAtOnce(pid_t viewer, bool& ended) {
+    int process = static_cast<int>(syscall(SYS_pidfd_open, viewer, 0));
+    timespec start {};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        int status = 0;
+        pid_t done = waitpid(viewer, &status, WNOHANG);
+        if (done == viewer) {
+            ended = true;
+            if (process >= 0) close(process);
+            return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        }
+        timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        long waited = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if ((done < 0 && errno != EINTR) || waited >= viewerVerdictMs) {
+            if (process >= 0) close(process);
+            return false;
+        }
+        if (process >= 0) {
+            pollfd end {process, POLLIN, 0};
+            poll(&end, 1, static_cast<int>(viewerVerdictMs - waited));
+        } else {
+            timespec pause {0, 2 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
+    }
+}
+
+// Starts the viewer from a keeper process that waits for it and then removes the viewer's copy. The
+// start returns once the viewer is running past the verdict time or has ended well; an exec that
+// failed or a viewer that failed at once is reported through the pipe.
 // Between fork and exec only async-signal-safe calls are made: the program has other threads.
 UINT spawnViewer(const std::string& program, const std::vector<std::string>& words, ViewerCopy& copy) {
     Arguments arguments(words);
@@ -250,8 +293,12 @@ UINT spawnViewer(const std::string& program, const std::vector<std::string>& wor
             (void)!write(report[1], &error, sizeof error);
             _exit(127);
         }
+        bool ended = false;
         if (viewer < 0) {
             int error = errno;
+            (void)!write(report[1], &error, sizeof error);
+        } else if (failedAtOnce(viewer, ended)) {
+            int error = viewerFailedAtOnce;
             (void)!write(report[1], &error, sizeof error);
         }
         close(report[1]);
@@ -259,7 +306,7 @@ UINT spawnViewer(const std::string& program, const std::vector<std::string>& wor
         for (int fd = 0; fd < 3 && quiet >= 0; ++fd) dup2(quiet, fd);
         if (quiet > 2) close(quiet);
         if (viewer > 0) {
-            while (waitpid(viewer, nullptr, 0) < 0 && errno == EINTR) {
+            while (!ended && waitpid(viewer, nullptr, 0) < 0 && errno == EINTR) {
             }
             timespec grace {60, 0};
             while (nanosleep(&grace, &grace) != 0 && errno == EINTR) {
@@ -272,7 +319,7 @@ UINT spawnViewer(const std::string& program, const std::vector<std::string>& wor
     close(report[1]);
     int error = keeper < 0 ? errno : 0;
     if (keeper > 0) {
-        // Nothing arrives when the viewer's exec succeeded: the pipe closes with it.
+        // Nothing arrives when the viewer started well: the keeper closes the pipe.
         ssize_t count;
         while ((count = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
         }
@@ -310,11 +357,14 @@ UINT execute(const std::string& commandLine) {
     if (words.empty()) words.push_back("xdg-open");
     std::string program = findProgram(words[0]);
     if (program.empty()) return execNotFound;
-    ViewerCopy copy;
-    if (argument.empty() || !copy.make(argument)) {
+    if (argument.empty() || !ViewerCopy::wanted(argument)) {
         if (!argument.empty()) words.push_back(argument);
         return spawn(program, words);
     }
+    // Without a copy of its own (the runtime directory unusable) the viewer is not started on a file
+    // that is about to go: the start fails, and the caller keeps its file.
+    ViewerCopy copy;
+    if (!copy.make(argument)) return execFailed;
     words.push_back(copy.file);
     return spawnViewer(program, words, copy);
 }
