@@ -2,6 +2,7 @@
 #include "bank/bank.h"
 #include "panels/namedlg.h"
 #include "resources/resources.h"
+#include "shell/editmenu.h"
 #include "shell/mainwnd.h"
 #include "shell/panelwindows.h"
 #include "shell/state.h"
@@ -43,7 +44,7 @@ void runCommand(HWND hwnd, UINT command) {
         selectCbkFile(hwnd);
         break;
     case CMD_SAVE_PATCH:
-        savePatch(hwnd);
+        if (savePatch(hwnd) == 1) endCompareAfterSave();
         break;
     case CMD_LOAD_PATCH:
         loadPatch(hwnd);
@@ -81,6 +82,20 @@ void runCommand(HWND hwnd, UINT command) {
     case CMD_SSGRAPH:
     case CMD_AEGRAPH:
         toggleGadget(hwnd, gadgetOfCommand(command));
+        break;
+
+    // The Edit menu.
+    case CMD_UNDO:
+        undoEdit(hwnd);
+        break;
+    case CMD_REDO:
+        redoEdit(hwnd);
+        break;
+    case CMD_COMPARE:
+        toggleCompare(hwnd);
+        break;
+    case CMD_COPY_SOURCE:
+        copySource(hwnd);
         break;
     }
 }

@@ -5,8 +5,10 @@
 
 #include "gadgets/drawing.h"
 #include "midi/midiout.h"
+#include "patch/history.h"
 #include "patch/patch.h"
 #include "resources/resources.h"
+#include "shell/editmenu.h"
 #include "shell/messages.h"
 #include "shell/panelwindows.h"
 #include "shell/settings.h"
@@ -39,6 +41,7 @@ static LRESULT createMainWindow(HWND hwnd) {
     if (allocateTransmissionBuffer() != 0) return failCreation(hwnd, "Not enough memory! Can not run.");
     referencePatch = (unsigned char*)malloc(PATCH_SIZE);
     if (!referencePatch) return failCreation(hwnd, "Not enough memory! Can not run.");
+    if (allocateHistory() != 0) return failCreation(hwnd, "Not enough memory! Can not run.");
     workingPatch[0] = 0;
     makePanelProcedures();
 
@@ -96,6 +99,7 @@ static void shutDown(HWND hwnd) {
     freeTransmissionBuffer();
     free(referencePatch);
     referencePatch = 0;
+    freeHistory();
     closeMidiOutput();
     Ctl3dUnregister(instanceHandle);
     PostQuitMessage(0);
