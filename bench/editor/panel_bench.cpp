@@ -128,9 +128,21 @@ void BM_OpenModulationSourcesPanelToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenModulationSourcesPanelToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// One message at a time, as the editor's loop takes them, until the capture has grown to `size`.
+void pumpUntilCaptured(long size) {
+    MSG msg;
+    while (captureSize() < size) {
+        if (!PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) continue;
+        if (TranslateAccelerator(mainWindow, accelerators, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
 // Ctrl+Z given as input with all six panels open: the accelerator, the history's copy into the working
-// patch, every panel's refresh and both graphs invalidated, until the patch's last byte is captured. The
-// redo that puts the step back for the next round (Ctrl+Y) is not timed.
+// patch, every panel's refresh and both graphs invalidated, the patch handed to the output, until its
+// last byte is captured (argument 0), or until no message is left, the repaints of all six panels and
+// the graphs done (argument 1). The redo that puts the step back for the next round is not timed.
 void BM_UndoWithSixPanelsUntilLastByteCaptured(benchmark::State& state) {
     for (int panel = 0; panel < PANEL_COUNT; ++panel) SendMessage(mainWindow, WM_COMMAND, panelCommand[panel], 0);
     // Each run of the benchmark starts from the loaded Volume 64 with one step to take back.
@@ -138,27 +150,29 @@ void BM_UndoWithSixPanelsUntilLastByteCaptured(benchmark::State& state) {
     startEditing();
     long sent = captureSize() + PATCH_SIZE;
     setParam(SOURCE_VOLUME_OFFSET, 65);
-    while (captureSize() < sent) pumpUntilIdle();
     // Keys go to the focus; the accelerators reach the main window from any of the editor's windows.
     SetFocus(panelHandle[SS_PANEL]);
+    pumpUntilCaptured(sent);
     pumpUntilIdle();
-    auto keyUntilCaptured = [](int key, int character) {
-        long expected = captureSize() + PATCH_SIZE;
-        automation::injectKey(key, character, true, false, false);
-        while (captureSize() < expected) pumpUntilIdle();
-    };
+    bool untilIdle = state.range(0) == 1;
     for (auto _ : state) {
-        keyUntilCaptured('Z', 'Z' - 'A' + 1);
+        long expected = captureSize() + PATCH_SIZE;
+        automation::injectKey('Z', 'Z' - 'A' + 1, true, false, false);
+        pumpUntilCaptured(expected);
+        if (untilIdle) pumpUntilIdle();
         state.PauseTiming();
-        keyUntilCaptured('Y', 'Y' - 'A' + 1);
+        pumpUntilIdle();
+        expected = captureSize() + PATCH_SIZE;
+        automation::injectKey('Y', 'Y' - 'A' + 1, true, false, false);
+        pumpUntilCaptured(expected);
+        pumpUntilIdle();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations());
-    pumpUntilIdle();
     for (int panel = 0; panel < PANEL_COUNT; ++panel) SendMessage(mainWindow, WM_COMMAND, panelCommand[panel], 0);
     pumpUntilIdle();
 }
-BENCHMARK(BM_UndoWithSixPanelsUntilLastByteCaptured)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_UndoWithSixPanelsUntilLastByteCaptured)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 // The same controls as Qt widgets at the same pixels: labels, pictures, group boxes, bars and lists.
 void BM_OpenBareQtDialogWithAsManyWidgets(benchmark::State& state) {
