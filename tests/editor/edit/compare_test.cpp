@@ -43,7 +43,9 @@ TEST(Compare, the_bank_version_sounds_until_a_second_press_or_an_edit_and_neithe
         for (const std::string& patch : patches) sent += (char)('L' + (patch[61] == 101 ? 11 : patch[61] == 102 ? 12 : 0));
         EXPECT_EQ(sent, c.sent) << c.what;
         // The bank's version goes out exactly as the bank holds it.
-        if (patches.size() > 2) EXPECT_EQ(korvan::hex(patches[2]), korvan::hex(loaded)) << c.what;
+        if (patches.size() > 2) {
+            EXPECT_EQ(korvan::hex(patches[2]), korvan::hex(loaded)) << c.what;
+        }
         EXPECT_EQ(korvan::titles(run), c.titles) << c.what;
         int asked = 0;
         for (const std::string& text : korvan::messages(run)) asked += text == patchname::changed;

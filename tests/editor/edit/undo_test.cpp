@@ -51,7 +51,9 @@ TEST(Undo, every_kind_of_edit_is_one_step_taken_back_and_repeated_with_one_trans
     EXPECT_EQ(patches.back(), korvan::record(bank, 0));
     for (int k = 1; k <= count; ++k) {
         // The copy changes Source 2, which the panel does not show.
-        if (k < count) EXPECT_NE(shots[k].shown, shots[k - 1].shown) << edits[k - 1].step;
+        if (k < count) {
+            EXPECT_NE(shots[k].shown, shots[k - 1].shown) << edits[k - 1].step;
+        }
         EXPECT_EQ(shots[k].undo, std::string("&Undo ") + edits[k - 1].step + "\\x08Ctrl+Z enabled unchecked");
         // Undo k takes the patch back to its state before edit count - k + 1.
         const edit::Snapshot& undone = shots[count + k];
