@@ -81,8 +81,9 @@ static void showHistoryPatch(const unsigned char* before) {
 static void takeHistoryStep(int (*step)()) {
     unsigned char before[PATCH_SIZE];
     memcpy(before, workingPatch, PATCH_SIZE);
-    endCompare();
+    // Without a step nothing is sent, so comparing goes on.
     if (step() != 0) return;
+    endCompare();
     showHistoryPatch(before);
 }
 

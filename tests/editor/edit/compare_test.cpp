@@ -28,6 +28,8 @@ TEST(Compare, the_bank_version_sounds_until_a_second_press_or_an_edit_and_neithe
         {"leaving while comparing asks about the edits", down + "key Ctrl+B\n", "LWLL", {working, comparing}, true},
         {"an undo while comparing sends the patch before the edit", down + "key Ctrl+B\nkey Ctrl+Z\n", "LWLLL",
          {working, comparing, working}, false},
+        {"an undo with nothing to take back leaves the bank version sounding", "key Ctrl+B\ncommand 161\n", "LLL",
+         {working, comparing}, false},
         {"a save while comparing sends the saved patch", down + "key Ctrl+B\ncommand 104\n", "LWLWW",
          {working, comparing, working}, false},
     };
