@@ -2,6 +2,7 @@
 // - a line step of the Sampled Sources panel's Volume bar, from the click at its arrow (queued input, hit
 //   test, WM_HSCROLL, handleScrollRow, setParam, the Sampled Sources graph invalidated) until the patch's
 //   last byte is in a virtual output's capture, against the 85 ms the 265 bytes take on a MIDI wire;
+// - an undo by its key with all six panels open, until the patch's last byte is in the capture;
 // - opening the Modulation Sources panel, the one with the most controls, from its command until its
 //   first complete paint (no message left), beside a bare Qt dialog with one widget for each of that
 //   template's controls, shown and painted, in the same run.
@@ -27,7 +28,9 @@
 #include "bank/bank.h"
 #include "midi/midiout.h"
 #include "patch/nametables.h"
+#include "patch/catalogue.h"
 #include "patch/patch.h"
+#include "shell/editmenu.h"
 #include "resources/resources.h"
 #include "shell/startup.h"
 #include "shell/state.h"
@@ -43,9 +46,13 @@ long captureSize() {
     return stat(capturePath.c_str(), &info) == 0 ? (long)info.st_size : 0;
 }
 
+HACCEL accelerators;
+
+// As the editor's message loop: the main window's keys whichever window has the focus.
 void pumpUntilIdle() {
     MSG msg;
     while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+        if (accelerators && TranslateAccelerator(mainWindow, accelerators, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
@@ -82,6 +89,7 @@ bool startEditor() {
     memcpy(referencePatch, workingPatch, PATCH_SIZE);
     bankIndex.lastIndex = 0;
     lstrcpy(bankIndex.names[0], " Bench");
+    accelerators = LoadAccelerators(instanceHandle, MAKEINTRESOURCE(IDA_MAIN));
     pumpUntilIdle();
     return true;
 }
@@ -119,6 +127,52 @@ void BM_OpenModulationSourcesPanelToFirstPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenModulationSourcesPanelToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// One message at a time, as the editor's loop takes them, until the capture has grown to `size`.
+void pumpUntilCaptured(long size) {
+    MSG msg;
+    while (captureSize() < size) {
+        if (!PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) continue;
+        if (TranslateAccelerator(mainWindow, accelerators, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+// Ctrl+Z given as input with all six panels open: the accelerator, the history's copy into the working
+// patch, every panel's refresh and both graphs invalidated, the patch handed to the output, until its
+// last byte is captured (argument 0), or until no message is left, the repaints of all six panels and
+// the graphs done (argument 1). The redo that puts the step back for the next round is not timed.
+void BM_UndoWithSixPanelsUntilLastByteCaptured(benchmark::State& state) {
+    for (int panel = 0; panel < PANEL_COUNT; ++panel) SendMessage(mainWindow, WM_COMMAND, panelCommand[panel], 0);
+    // Each run of the benchmark starts from the loaded Volume 64 with one step to take back.
+    workingPatch[SOURCE_VOLUME_OFFSET] = 64;
+    startEditing();
+    long sent = captureSize() + PATCH_SIZE;
+    setParam(SOURCE_VOLUME_OFFSET, 65);
+    // Keys go to the focus; the accelerators reach the main window from any of the editor's windows.
+    SetFocus(panelHandle[SS_PANEL]);
+    pumpUntilCaptured(sent);
+    pumpUntilIdle();
+    bool untilIdle = state.range(0) == 1;
+    for (auto _ : state) {
+        long expected = captureSize() + PATCH_SIZE;
+        automation::injectKey('Z', 'Z' - 'A' + 1, true, false, false);
+        pumpUntilCaptured(expected);
+        if (untilIdle) pumpUntilIdle();
+        state.PauseTiming();
+        pumpUntilIdle();
+        expected = captureSize() + PATCH_SIZE;
+        automation::injectKey('Y', 'Y' - 'A' + 1, true, false, false);
+        pumpUntilCaptured(expected);
+        pumpUntilIdle();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+    for (int panel = 0; panel < PANEL_COUNT; ++panel) SendMessage(mainWindow, WM_COMMAND, panelCommand[panel], 0);
+    pumpUntilIdle();
+}
+BENCHMARK(BM_UndoWithSixPanelsUntilLastByteCaptured)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 // The same controls as Qt widgets at the same pixels: labels, pictures, group boxes, bars and lists.
 void BM_OpenBareQtDialogWithAsManyWidgets(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include "midi/midiout.h"
 #include "patch/patch.h"
 #include "resources/resources.h"
+#include "shell/editmenu.h"
 #include "shell/messages.h"
 #include "shell/state.h"
 
@@ -59,7 +60,7 @@ static void closeScan(HFILE file, unsigned char* record) {
 }
 
 // After a load every open panel re-reads the working patch and both graphs redraw from it.
-static void refreshPanelsAndGraphs() {
+void refreshPanelsAndGraphs() {
     for (int panel = 0; panel < PANEL_COUNT; ++panel)
         if (panelHandle[panel]) SendMessage(panelHandle[panel], WM_COMMAND, REFRESH_COMMAND, 0);
     InvalidateRect(gadgetHandle[SSGRAPH_GADGET], NULL, TRUE);
@@ -101,6 +102,7 @@ void scanBank(HWND mainWindow, const char* path, int variant) {
         EnableMenuItem(menu, CMD_LOAD_PATCH, MF_BYCOMMAND | MF_ENABLED);
     }
 
+    endCompare();
     char title[64];
     wsprintf(title, "%s - %s ", PROGRAM_TITLE, scanIndex.names[chosenIndex] + 1);
     SetWindowText(mainWindow, title);
@@ -108,6 +110,7 @@ void scanBank(HWND mainWindow, const char* path, int variant) {
     if (patchIsLoaded()) restoreSynthesiser();
     memcpy(workingPatch, record, PATCH_SIZE);
     memcpy(referencePatch, workingPatch, PATCH_SIZE);
+    startEditing();
     bankIndex = scanIndex;
     if (variant == SELECT_CBK_VARIANT) lstrcpy(openBankPath, selectedCbkPath);
     closeScan(file, record);

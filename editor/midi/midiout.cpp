@@ -133,10 +133,12 @@ void closeMidiOutput() {
     midiOutHandle = 0;
 }
 
-void sendPatch() {
+void sendPatch() { sendRecord(workingPatch); }
+
+void sendRecord(const unsigned char* record) {
     waitForTransmission();
     if (!transmissionBuffer) return;
-    memcpy(transmissionBuffer, workingPatch, PATCH_SIZE);
+    memcpy(transmissionBuffer, record, PATCH_SIZE);
     std::atomic_ref<DWORD>(midiHeader.dwFlags).fetch_and(~(DWORD)MHDR_DONE);
     transmissionPending = midiOutLongMsg(midiOutHandle, &midiHeader, sizeof midiHeader) == MMSYSERR_NOERROR;
 }

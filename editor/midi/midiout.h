@@ -16,6 +16,8 @@ void closeMidiOutput();
 
 // Sends the whole working patch as one system-exclusive message.
 void sendPatch();
+// Sends a 265-byte record in the working patch's place (comparing with the reference patch).
+void sendRecord(const unsigned char* record);
 // Sends the program change and the main volume for the working patch's preset.
 void sendProgram();
 void noteOn(short note);

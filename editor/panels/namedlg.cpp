@@ -3,8 +3,10 @@
 
 #include "bank/bank.h"
 #include "midi/midiout.h"
+#include "patch/history.h"
 #include "patch/patch.h"
 #include "resources/resources.h"
+#include "shell/editmenu.h"
 #include "shell/state.h"
 
 #define NAME_LENGTH 12   // parameters 0 to 11 hold the name
@@ -53,6 +55,8 @@ static void takeName(HWND dialog) {
         EndDialog(dialog, IDOK);
         return;
     }
+    // The caption below is the working patch's, so comparing ends first.
+    endCompare();
     char entered[NAME_LENGTH + 1];
     char* name = entryIndex >= 0 ? bankIndex.names[entryIndex] + 1 : entered;
     GetDlgItemText(dialog, IDC_PATCH_NAME, name, NAME_LENGTH + 1);
@@ -61,9 +65,23 @@ static void takeName(HWND dialog) {
     wsprintf(title, "%s - %s ", PROGRAM_TITLE, name);
     SetWindowText(mainWindow, title);
     writeName(name);
+    noteEdit(STEP_RENAME);
     // One transmission for the whole name, not one per character.
     sendPatch();
     EndDialog(dialog, IDOK);
+}
+
+// The name as the patch holds it, read as the scan reads it, into BankIndex's entry and the caption.
+void showPatchName() {
+    char name[NAME_LENGTH + 1];
+    for (int i = 0; i < NAME_LENGTH; ++i) name[i] = (char)getNameChar(workingPatch, i);
+    name[NAME_LENGTH] = 0;
+    int entry = findEntry();
+    if (entry >= 0) lstrcpy(bankIndex.names[entry] + 1, name);
+    if (panelHandle[LINKS_PANEL]) SendMessage(panelHandle[LINKS_PANEL], WM_COMMAND, REFRESH_COMMAND, 0);
+    char title[64];
+    wsprintf(title, "%s - %s ", PROGRAM_TITLE, name);
+    SetWindowText(mainWindow, title);
 }
 
 BOOL NAMEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -4,3 +4,7 @@
 #include "platform.h"
 
 BOOL NAMEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The working patch's name into BankIndex's entry, the Links and Ranges panel and the caption (after an
+// undo or redo that changed it).
+void showPatchName();

@@ -5,6 +5,7 @@
 #include "patch/catalogue.h"
 #include "patch/patch.h"
 #include "resources/resources.h"
+#include "shell/editmenu.h"
 #include "shell/state.h"
 
 // 0 while source 1 is edited, 36 while source 2 is; kept while the panel is closed and across loads.
@@ -104,8 +105,12 @@ static void takeCheck(HWND dialog, const CheckRow& row) {
     if (row.redrawsGraph) invalidateGraph();
 }
 
+int shownSourceOffset() { return sourceOffset; }
+
+// The Edit menu's Copy Source names the shown source.
 static void switchSource(HWND dialog) {
     sourceOffset = sourceOffset == SOURCE_1 ? SOURCE_2 : SOURCE_1;
+    updateEditMenu();
     SendMessage(dialog, WM_COMMAND, REFRESH_COMMAND, 0);
 }
 

@@ -39,6 +39,8 @@ BOOL MODSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL MOD1DLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL MOD2DLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL GENEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The source that the Sampled Sources panel shows, or shows when it opens: SOURCE_1 or SOURCE_2.
+int shownSourceOffset();
 
 // Moves the panel to its remembered position, on top, keeping its size.
 void placePanel(HWND dialog, int panel);

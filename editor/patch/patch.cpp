@@ -5,6 +5,7 @@
 
 #include "midi/midiout.h"
 #include "resources/resources.h"
+#include "shell/editmenu.h"
 #include "shell/messages.h"
 #include "shell/state.h"
 
@@ -16,6 +17,7 @@ int patchIsLoaded() { return workingPatch && workingPatch[0] != 0; }
 void setParam(int offset, short value) {
     workingPatch[offset] = (unsigned char)(value & 0x7F);
     workingPatch[offset + 1] = (unsigned char)((value >> 7) & 0x7F);
+    noteEdit(offset);
     sendPatch();
 }
 

@@ -2,6 +2,7 @@
 #include "midi/midiout.h"
 #include "patch/catalogue.h"
 #include "patch/patch.h"
+#include "shell/editmenu.h"
 
 // Bank bytes of the sample parameter: positions 0 to 127 and 128 to 255.
 #define LOWER_SAMPLE_BANK 10
@@ -28,6 +29,7 @@ int setSamplePosition(int offset, int position) {
         workingPatch[offset] = (unsigned char)(position - 128);
         workingPatch[offset + 1] = UPPER_SAMPLE_BANK;
     }
+    noteEdit(offset);
     sendPatch();
     return 0;
 }

@@ -25,6 +25,11 @@ static const AccelDef mainAcceleratorItems[] = {
     {FVIRTKEY | FCONTROL, 'L', CMD_LIST_SELECTED_CBK},
     {FVIRTKEY | FCONTROL, 'P', CMD_POST_SELECTED_CBK},
     {FVIRTKEY | FCONTROL, 'N', CMD_NAME},
+    // The Edit menu's keys, none of them the original's.
+    {FVIRTKEY | FCONTROL, 'Z', CMD_UNDO},
+    {FVIRTKEY | FCONTROL | FSHIFT, 'Z', CMD_REDO},
+    {FVIRTKEY | FCONTROL, 'Y', CMD_REDO},
+    {FVIRTKEY | FCONTROL, 'B', CMD_COMPARE},
 };
 
 const AcceleratorResource mainAccelerators = {MAKEINTRESOURCE(IDA_MAIN), mainAcceleratorItems,

@@ -50,6 +50,15 @@ static const MenuItemDef mainMenuItems[] = {
     {MF_POPUP, 0, "&Help"},
     {0, CMD_HELP_CONTENTS, "&Contents\bF1"},
     {MF_END, CMD_ABOUT, "&About Korvan..."},
+
+    // Beyond the original menus; Alt+E already opens Test.
+    {MF_POPUP, 0, "E&dit"},
+    {MF_GRAYED, CMD_UNDO, "&Undo\bCtrl+Z"},
+    {MF_GRAYED, CMD_REDO, "&Redo\bCtrl+Y"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_GRAYED, CMD_COMPARE, "&Compare with Bank Version\bCtrl+B"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_END | MF_GRAYED, CMD_COPY_SOURCE, "Copy Source &1 to Source 2"},
 };
 
 const MenuResource mainMenu = {MAKEINTRESOURCE(IDM_MAIN), mainMenuItems,

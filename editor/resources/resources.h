@@ -178,6 +178,11 @@
 #define CMD_SELECT_MIDI_FILE 120
 #define CMD_PLAY_MIDI_FILE 121
 #define CMD_SAVESETTINGS 122
+// The Edit menu, after the original menus, with numbers of its own.
+#define CMD_UNDO 161
+#define CMD_REDO 162
+#define CMD_COMPARE 163
+#define CMD_COPY_SOURCE 164
 
 // The refresh command a panel takes as WM_COMMAND: re-read every control from the working patch.
 #define REFRESH_COMMAND 2332

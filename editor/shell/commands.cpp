@@ -3,6 +3,7 @@
 #include "midi/midiin.h"
 #include "panels/namedlg.h"
 #include "resources/resources.h"
+#include "shell/editmenu.h"
 #include "shell/mainwnd.h"
 #include "shell/panelwindows.h"
 #include "shell/midifile.h"
@@ -46,7 +47,7 @@ void runCommand(HWND hwnd, UINT command) {
         selectCbkFile(hwnd);
         break;
     case CMD_SAVE_PATCH:
-        savePatch(hwnd);
+        if (savePatch(hwnd) == 1) endCompareAfterSave();
         break;
     case CMD_LOAD_PATCH:
         loadPatch(hwnd);
@@ -98,6 +99,20 @@ void runCommand(HWND hwnd, UINT command) {
     case CMD_SSGRAPH:
     case CMD_AEGRAPH:
         toggleGadget(hwnd, gadgetOfCommand(command));
+        break;
+
+    // The Edit menu.
+    case CMD_UNDO:
+        undoEdit(hwnd);
+        break;
+    case CMD_REDO:
+        redoEdit(hwnd);
+        break;
+    case CMD_COMPARE:
+        toggleCompare(hwnd);
+        break;
+    case CMD_COPY_SOURCE:
+        copySource(hwnd);
         break;
     }
 }

@@ -6,8 +6,10 @@
 #include "gadgets/drawing.h"
 #include "midi/midiin.h"
 #include "midi/midiout.h"
+#include "patch/history.h"
 #include "patch/patch.h"
 #include "resources/resources.h"
+#include "shell/editmenu.h"
 #include "shell/messages.h"
 #include "shell/panelwindows.h"
 #include "shell/midifile.h"
@@ -41,6 +43,7 @@ static LRESULT createMainWindow(HWND hwnd) {
     if (allocateTransmissionBuffer() != 0) return failCreation(hwnd, "Not enough memory! Can not run.");
     referencePatch = (unsigned char*)malloc(PATCH_SIZE);
     if (!referencePatch) return failCreation(hwnd, "Not enough memory! Can not run.");
+    if (allocateHistory() != 0) return failCreation(hwnd, "Not enough memory! Can not run.");
     workingPatch[0] = 0;
     makePanelProcedures();
 
@@ -100,6 +103,7 @@ static void shutDown(HWND hwnd) {
     free(referencePatch);
     referencePatch = 0;
     closeMidiInput();
+    freeHistory();
     closeMidiOutput();
     Ctl3dUnregister(instanceHandle);
     PostQuitMessage(0);

@@ -484,6 +484,7 @@ BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, uintptr_t newId, LPCSTR text)
     size_t index = 0;
     if (!locate(menu, item, flags, owner, index)) return FALSE;
     Menu::Item& it = owner->items[index];
+    bool wasPopup = (it.flags & MF_POPUP) != 0;
     it.flags = flags & ~(MF_BYPOSITION | MF_END);
     if (flags & MF_POPUP) {
         it.popup = reinterpret_cast<HMENU>(newId);
@@ -494,6 +495,12 @@ BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, uintptr_t newId, LPCSTR text)
         it.id = static_cast<UINT>(newId);
     }
     it.text = (flags & MF_SEPARATOR) || !text ? "" : text;
+    // A plain item of a pop-up of the bar changes none of the bar's titles: its pop-up is rebuilt and
+    // the window keeps its frame and client area.
+    if (!wasPopup && !(flags & MF_POPUP) && rootOf(owner) != owner) {
+        if (owner->qtMenu) buildQtMenu(owner);
+        return TRUE;
+    }
     refresh(owner, index, true);
     return TRUE;
 }

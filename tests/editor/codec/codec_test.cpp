@@ -17,6 +17,7 @@ static int questionAnswer;
 static std::vector<UINT> commandsSent;
 short warnings = 1;
 void sendPatch() { ++sentPatches; }
+void noteEdit(int) {}
 int questionBox(HWND, LPCSTR text) {
     questionsAsked.push_back(text);
     return questionAnswer;

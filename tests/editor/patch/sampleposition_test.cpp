@@ -12,6 +12,7 @@
 unsigned char* workingPatch;
 unsigned char* referencePatch;
 static std::vector<std::vector<unsigned char>> sent;
+void noteEdit(int) {}
 void sendPatch() { sent.emplace_back(workingPatch, workingPatch + PATCH_SIZE); }
 
 struct SampleBytes {

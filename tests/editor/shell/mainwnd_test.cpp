@@ -62,6 +62,10 @@ TEST(MainWindow, the_menu_holds_every_command_with_its_key_hint_and_starting_sta
         {"4", "Run &Mixer\\x08F12", "unchecked", "enabled"},
         {"101", "&Contents\\x08F1", "unchecked", "enabled"},
         {"102", "&About Korvan...", "unchecked", "enabled"},
+        {"161", "&Undo\\x08Ctrl+Z", "unchecked", "grayed"},
+        {"162", "&Redo\\x08Ctrl+Y", "unchecked", "grayed"},
+        {"163", "&Compare with Bank Version\\x08Ctrl+B", "unchecked", "enabled"},
+        {"164", "Copy Source &1 to Source 2", "unchecked", "enabled"},
     };
     std::map<std::string, MenuState> menu = menuOf(run);
     EXPECT_EQ(menu.size(), sizeof expected / sizeof expected[0]);
