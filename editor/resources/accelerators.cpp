@@ -25,6 +25,7 @@ static const AccelDef mainAcceleratorItems[] = {
     {FVIRTKEY | FCONTROL, 'L', CMD_LIST_SELECTED_CBK},
     {FVIRTKEY | FCONTROL, 'P', CMD_POST_SELECTED_CBK},
     {FVIRTKEY | FCONTROL, 'N', CMD_NAME},
+    {FVIRTKEY | FCONTROL, 'K', CMD_MIDI_MONITOR},
 };
 
 const AcceleratorResource mainAccelerators = {MAKEINTRESOURCE(IDA_MAIN), mainAcceleratorItems,

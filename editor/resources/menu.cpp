@@ -50,6 +50,12 @@ static const MenuItemDef mainMenuItems[] = {
     {MF_POPUP, 0, "&Help"},
     {0, CMD_HELP_CONTENTS, "&Contents\bF1"},
     {MF_END, CMD_ABOUT, "&About Korvan..."},
+
+    // Beyond the original's menus: the monitor and the uploader's pacing.
+    {MF_POPUP, 0, "&View"},
+    {0, CMD_MIDI_MONITOR, "MIDI &Monitor\bCtrl+K"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_END, CMD_UPLOAD_GAP, "&Upload Gap..."},
 };
 
 const MenuResource mainMenu = {MAKEINTRESOURCE(IDM_MAIN), mainMenuItems,

@@ -9,7 +9,8 @@ static const DialogResource dialogs[] = {patchSelectionDialog, midiOutDialog, mi
                                          modulationSourcesDialog,
                                          primaryModulationsDialog,
                                          secondaryModulationsDialog,
-                                         generalSettingsDialog};
+                                         generalSettingsDialog,
+                                         midiMonitorDialog, uploadGapDialog};
 static const IconResource icons[] = {korvanIcon,
                                      panelIcons[0], panelIcons[1], panelIcons[2], panelIcons[3],
                                      panelIcons[4], panelIcons[5], panelIcons[6], panelIcons[7]};

@@ -4,6 +4,7 @@
 #include "panels/namedlg.h"
 #include "resources/resources.h"
 #include "shell/mainwnd.h"
+#include "shell/monitordlg.h"
 #include "shell/panelwindows.h"
 #include "shell/state.h"
 
@@ -81,6 +82,12 @@ void runCommand(HWND hwnd, UINT command) {
     case CMD_SSGRAPH:
     case CMD_AEGRAPH:
         toggleGadget(hwnd, gadgetOfCommand(command));
+        break;
+    case CMD_MIDI_MONITOR:
+        toggleMonitor(hwnd);
+        break;
+    case CMD_UPLOAD_GAP:
+        runUploadGapDialog(hwnd);
         break;
     }
 }
