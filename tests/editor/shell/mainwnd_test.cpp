@@ -62,6 +62,9 @@ TEST(MainWindow, the_menu_holds_every_command_with_its_key_hint_and_starting_sta
         {"4", "Run &Mixer\\x08F12", "unchecked", "enabled"},
         {"101", "&Contents\\x08F1", "unchecked", "enabled"},
         {"102", "&About Korvan...", "unchecked", "enabled"},
+        // Beyond the original's menus.
+        {"160", "MIDI &Monitor\\x08Ctrl+K", "unchecked", "enabled"},
+        {"161", "&Upload Gap...", "unchecked", "enabled"},
     };
     std::map<std::string, MenuState> menu = menuOf(run);
     EXPECT_EQ(menu.size(), sizeof expected / sizeof expected[0]);
