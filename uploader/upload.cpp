@@ -18,6 +18,9 @@
 // queued, so that the wire goes on meanwhile.
 #define QUEUED_WHILE_OPENING 8
 
+#define PROGRESS_TIMER 1
+#define PROGRESS_TIMER_MS 5
+
 #define PROGRESS_CLASS "dorvexProgress"
 #define PROGRESS_TEXT 101
 #define PROGRESS_FRAME 102
@@ -65,6 +68,7 @@ static HWND makeProgressWindow(HINSTANCE instance) {
     CreateWindow("BUTTON", "Cancel", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 110, 56, 80, 22, hwnd,
                  (HMENU)(uintptr_t)IDCANCEL, instance, NULL);
     ShowWindow(hwnd, SW_SHOWNORMAL);
+    SetTimer(hwnd, PROGRESS_TIMER, PROGRESS_TIMER_MS, NULL);
     return hwnd;
 }
 
@@ -83,12 +87,15 @@ static void showProgress(int sent, int records, int gapMs) {
     MoveWindow(GetDlgItem(progressWindow, PROGRESS_BAR), BAR_X, BAR_Y, BAR_WIDTH * sent / records, BAR_HEIGHT, TRUE);
 }
 
-// Lets the progress window and its Cancel button work while the records go out.
+// Lets the progress window and its Cancel button work while the records go out: the window's timer
+// brings the loop back to the device within a few milliseconds, and waiting for it is the program's
+// idle time, as in any message loop.
 static void pumpMessages() {
     MSG msg;
-    while (progressWindow && PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
-        DispatchMessage(&msg);
-    }
+    if (!progressWindow) return;
+    GetMessage(&msg, NULL, 0, 0);
+    DispatchMessage(&msg);
+    while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 }
 
 // Milliseconds on the monotonic clock.
@@ -158,11 +165,14 @@ int uploadBank(HINSTANCE instance, HMIDIOUT device, unsigned char* bank, LONG si
             lastShown = time;
         }
         pumpMessages();
-        if (*sent < queued || queued < records) pauseBriefly();
+        if (!progressWindow && (*sent < queued || queued < records)) pauseBriefly();
     }
     if (shown) showProgress(*sent, records, gapMs);
     if (shown && onTerminal) fputc('\n', stderr);
-    if (progressWindow) DestroyWindow(progressWindow);
+    if (progressWindow) {
+        KillTimer(progressWindow, PROGRESS_TIMER);
+        DestroyWindow(progressWindow);
+    }
     progressWindow = NULL;
     sigaction(SIGINT, &previousInterrupt, NULL);
     if (failed) return UPLOAD_FAILED;

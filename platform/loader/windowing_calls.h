@@ -31,6 +31,9 @@
     CALL(GetDlgItem, ::GetDlgItem)                         \
     CALL(PeekMessage, ::PeekMessage)                       \
     CALL(DispatchMessage, ::DispatchMessage)               \
+    CALL(GetMessage, ::GetMessage)                         \
+    CALL(SetTimer, ::SetTimer)                             \
+    CALL(KillTimer, ::KillTimer)                           \
     CALL(showCursor, cursors::show)
 
 namespace windowing {

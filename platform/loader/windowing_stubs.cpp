@@ -108,6 +108,21 @@ LRESULT DispatchMessage(const MSG* msg) {
     return calls ? calls->DispatchMessage(msg) : 0;
 }
 
+BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
+    const windowing::Calls* calls = windowing::loaded();
+    return calls ? calls->GetMessage(msg, hwnd, first, last) : FALSE;
+}
+
+UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, TIMERPROC proc) {
+    const windowing::Calls* calls = windowing::loaded();
+    return calls ? calls->SetTimer(hwnd, id, milliseconds, proc) : 0;
+}
+
+BOOL KillTimer(HWND hwnd, UINT id) {
+    const windowing::Calls* calls = windowing::loaded();
+    return calls ? calls->KillTimer(hwnd, id) : FALSE;
+}
+
 // The cursor is shown over the program's windows: without the side there are none, and it shows
 // the current cursor when it starts.
 namespace cursors {
