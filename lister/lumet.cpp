@@ -2,9 +2,8 @@
 #include "platform.h"
 
 #include "common/patchrecord.h"
+#include "common/utility.h"
 #include "lister/listing.h"
-
-#define PATH_SIZE 256
 
 // Clean-up state: what the error exit has to undo.
 #define NOTHING_OPEN 0
@@ -27,53 +26,28 @@ static LONG bankSize;
 static char line[LINE_SIZE];  // one line of the listing at a time
 static WORD cleanUpState;
 
-static void freeBank() {
-    GlobalUnlock(bankMemory);
-    GlobalFree(bankMemory);
-}
-
-// Shows the coded message, undoes what the clean-up state says and ends the run (exit code 0).
+// Shows the coded message, undoes what the clean-up state says and ends the run (exit code 1).
 // A listing file that was already created is closed, not deleted.
 static int failWith(const char* message) {
-    MessageBeep(MB_ICONHAND);
-    MessageBox(NULL, message, caption, MB_OK | MB_ICONEXCLAMATION);
+    showError(message, caption);
     switch (cleanUpState) {
     case BANK_OPEN:
         _lclose(bankFile);
         break;
     case BANK_OPEN_MEMORY:
         _lclose(bankFile);
-        freeBank();
+        freeBankMemory(bankMemory);
         break;
     case BANK_CLOSED_MEMORY:
-        freeBank();
+        freeBankMemory(bankMemory);
         break;
     case LISTING_OPEN_MEMORY:
         _lclose(listingFile);
-        freeBank();
+        freeBankMemory(bankMemory);
         break;
     }
     Ctl3dUnregister(instance);
-    return 0;
-}
-
-// The open-file dialog for a bank: 0 with the chosen path in bankPath, -1 when the user gave up.
-static int askForBank() {
-    static char fileTitle[PATH_SIZE];
-    OPENFILENAME ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = NULL;
-    ofn.lpstrFilter = "WB bank files (*.cbk)\0*.cbk\0All files (*.*)\0*.*\0";
-    ofn.nFilterIndex = 1;
-    bankPath[0] = 0;
-    ofn.lpstrFile = bankPath;
-    ofn.nMaxFile = PATH_SIZE;
-    ofn.lpstrFileTitle = fileTitle;
-    ofn.nMaxFileTitle = PATH_SIZE;
-    ofn.lpstrInitialDir = NULL;
-    ofn.lpstrTitle = caption;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-    return GetOpenFileName(&ofn) ? 0 : -1;
+    return EXIT_AFTER_ERROR;
 }
 
 // Writes one line of the listing, its length without the terminating 0: 0, or -1 when not all of it was written.
@@ -81,29 +55,31 @@ static int writeLine(const char* text, int length) {
     return _lwrite(listingFile, text, length) == (UINT)length ? 0 : -1;
 }
 
-// Starts the viewer on the listing file and deletes the file. The layer hands the viewer a name of
-// its own for the listing, kept until the viewer has ended, so a viewer that reads late still finds it.
-static void showListing() {
+// Starts the viewer on the listing file and deletes the file: 0, or -1 when the viewer could not be
+// started or failed at once, and the listing is kept. The layer hands the viewer a name of its own for
+// the listing, kept until the viewer has ended, so a viewer that reads late still finds it.
+static int showListing() {
     OFSTRUCT info;
     wsprintf(line, "notepad.exe %s", bankPath);
-    WinExec(line, SW_SHOWNORMAL);
+    if (WinExec(line, SW_SHOWNORMAL) < 32) return -1;
     OpenFile(bankPath, &info, OF_DELETE);
+    return 0;
 }
 
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
-    if (hPrevInstance) return 0;
+    if (refuseAnotherCopy(hPrevInstance, caption) != 0) return EXIT_ANOTHER_COPY;
     instance = hInstance;
     Ctl3dRegister(hInstance);
     Ctl3dAutoSubclass(hInstance);
 
-    // A path that does not fit the buffer is refused whole rather than opened cut short.
-    if (lstrlen(lpCmdLine) >= PATH_SIZE) return failWith("Unable to open file! (E01)");
-    lstrcpy(bankPath, lpCmdLine);
+    if (takeBankPath(lpCmdLine, bankPath) != 0) return failWith("Unable to open file! (E01)");
     if (bankPath[0] == 0) {
-        if (askForBank() != 0) {
-            if (CommDlgExtendedError() != 0) return failWith("Unable to open file! (E01)");
+        switch (askForBank(bankPath, caption)) {
+        case -1:
+            return failWith("Unable to open file! (E01)");
+        case 1:
             Ctl3dUnregister(hInstance);
-            return 0;
+            return EXIT_DONE;
         }
     }
 
@@ -153,14 +129,18 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
     if (writeLine(line, totalLength) != 0) return failWith("Unable to write to file! (E14)");
 
     // A close that fails may have lost the end of the listing: reported like a failed write.
-    if (_lclose(listingFile) == HFILE_ERROR) {
-        cleanUpState = BANK_CLOSED_MEMORY;
-        return failWith("Unable to write to file! (E14)");
+    int closed = _lclose(listingFile);
+    cleanUpState = BANK_CLOSED_MEMORY;
+    if (closed == HFILE_ERROR) return failWith("Unable to write to file! (E14)");
+    // A viewer that cannot show the listing leaves it where the message says.
+    if (showListing() != 0) {
+        static char message[PATH_SIZE + 64];
+        wsprintf(message, "Unable to show the listing in %s! (E15)", bankPath);
+        return failWith(message);
     }
-    showListing();
     Ctl3dUnregister(hInstance);
-    freeBank();
-    return 0;
+    freeBankMemory(bankMemory);
+    return EXIT_DONE;
 }
 
 // Lumet has no window, menu, dialog or cursor of its own.

@@ -4,10 +4,10 @@
 #include <time.h>
 
 #include "common/patchrecord.h"
+#include "common/utility.h"
 #include "uploader/bankcheck.h"
 #include "uploader/upload.h"
 
-#define PATH_SIZE 256
 #define BUSY_CURSOR 1
 #define EDITOR_CLASS "ZantraKorvan"
 #define NO_DEVICE (-1)
@@ -60,39 +60,14 @@ static void endRun() {
     Ctl3dUnregister(instance);
 }
 
-static void freeBank() {
-    GlobalUnlock(bankMemory);
-    GlobalFree(bankMemory);
-}
-
-// Shows the coded message, undoes what the clean-up state says and ends the run (exit code 0).
+// Shows the coded message, undoes what the clean-up state says and ends the run (exit code 1).
 static int failWith(const char* message) {
-    MessageBeep(MB_ICONHAND);
-    MessageBox(NULL, message, caption, MB_OK | MB_ICONEXCLAMATION);
+    showError(message, caption);
     releaseDevice();
     endRun();
     if (cleanUpState >= BANK_OPEN && cleanUpState < BANK_CLOSED_MEMORY) _lclose(bankFile);
-    if (cleanUpState >= BANK_OPEN_MEMORY) freeBank();
-    return 0;
-}
-
-// The open-file dialog for a bank: 0 with the chosen path in bankPath, -1 when the user gave up.
-static int askForBank() {
-    static char fileTitle[PATH_SIZE];
-    OPENFILENAME ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = NULL;
-    ofn.lpstrFilter = "WB bank files (*.cbk)\0*.cbk\0All files (*.*)\0*.*\0";
-    ofn.nFilterIndex = 1;
-    bankPath[0] = 0;
-    ofn.lpstrFile = bankPath;
-    ofn.nMaxFile = PATH_SIZE;
-    ofn.lpstrFileTitle = fileTitle;
-    ofn.nMaxFileTitle = PATH_SIZE;
-    ofn.lpstrInitialDir = NULL;
-    ofn.lpstrTitle = caption;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-    return GetOpenFileName(&ofn) ? 0 : -1;
+    if (cleanUpState >= BANK_OPEN_MEMORY) freeBankMemory(bankMemory);
+    return EXIT_AFTER_ERROR;
 }
 
 // The device whose capabilities report the configured product identifier; when several do, the last
@@ -112,23 +87,23 @@ static int findConfiguredDevice(UINT deviceCount, BOOL* capsFailed) {
 }
 
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
-    if (hPrevInstance) return 0;
+    if (refuseAnotherCopy(hPrevInstance, caption) != 0) return EXIT_ANOTHER_COPY;
     instance = hInstance;
     busyCursor = LoadCursor(hInstance, MAKEINTRESOURCE(BUSY_CURSOR));
     previousCursor = SetCursor(busyCursor);
     Ctl3dRegister(hInstance);
     Ctl3dAutoSubclass(hInstance);
 
-    // A path that does not fit the buffer is refused whole rather than opened cut short.
-    if (lstrlen(lpCmdLine) >= PATH_SIZE) return failWith("Unable to open file! (E01)");
-    lstrcpy(bankPath, lpCmdLine);
+    if (takeBankPath(lpCmdLine, bankPath) != 0) return failWith("Unable to open file! (E01)");
     if (bankPath[0] == 0) {
         if (FindWindow(EDITOR_CLASS, NULL) != NULL)
             return failWith("Run Dorvex using 'Post Selected CBK' function within Korvan! (E17)");
-        if (askForBank() != 0) {
-            if (CommDlgExtendedError() != 0) return failWith("Unable to open file! (E01)");
+        switch (askForBank(bankPath, caption)) {
+        case -1:
+            return failWith("Unable to open file! (E01)");
+        case 1:
             endRun();
-            return 0;
+            return EXIT_DONE;
         }
     }
     SetCursor(busyCursor);
@@ -187,7 +162,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
     if (checkFirstRecord(bank, bankSize) != BANK_ACCEPTED) return failWith("CBK file seems corrupted! (E15)");
 
     // The whole bank as it is stored, its records back to back in their order; with a gap set in the
-    // editor's settings, that pause between two records.
+    // editor's settings, that pause between two records. A record the device failed to carry is E18.
     int gap = (int)GetPrivateProfileInt("configuration", "uploadgap", 0, "korvan.ini");
     int sent = 0;
     int upload = uploadBank(instance, midiOut, bank, bankSize, gap > 0 ? gap : 0, &sent);
@@ -197,9 +172,9 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
         wsprintf(message, "Upload cancelled after %d of %d patches. (E19)", sent, (int)(bankSize / PATCH_SIZE));
         return failWith(message);
     }
-
     releaseDevice();
+
     endRun();
-    freeBank();
-    return 0;
+    freeBankMemory(bankMemory);
+    return EXIT_DONE;
 }

@@ -129,7 +129,8 @@ static int queueRecord(HMIDIOUT device, unsigned char* bank, int record) {
 
 int uploadBank(HINSTANCE instance, HMIDIOUT device, unsigned char* bank, LONG size, int gapMs, int* sent) {
     int records = (int)(size / PATCH_SIZE);
-    int queued = 0;
+    int queued = 0;    // records handed to the device
+    int finished = 0;  // records the device is done with
     int failed = 0;
     int shown = 0;
     DWORD started = now();
@@ -141,19 +142,23 @@ int uploadBank(HINSTANCE instance, HMIDIOUT device, unsigned char* bank, LONG si
     interrupt.sa_handler = onInterrupt;
     sigaction(SIGINT, &interrupt, &previousInterrupt);
     *sent = 0;
-    while (*sent < queued || (!cancelRequested && !failed && queued < records)) {
+    while (finished < queued || (!cancelRequested && !failed && queued < records)) {
         DWORD time = now();
         int depth = gapMs > 0 ? 1 : QUEUED_RECORDS;
         if (!shown && time - started >= PROGRESS_AFTER_MS && !onTerminal) depth = gapMs > 0 ? 1 : QUEUED_WHILE_OPENING;
-        while (!cancelRequested && !failed && queued < records && queued - *sent < depth &&
+        while (!cancelRequested && !failed && queued < records && queued - finished < depth &&
                (gapMs == 0 || (int)(time - gapEnds) >= 0)) {
             if (queueRecord(device, bank, queued) != 0)
                 failed = 1;
             else
                 ++queued;
         }
-        while (*sent < queued && recordIsOut(device, *sent)) {
-            ++*sent;
+        while (finished < queued && recordIsOut(device, finished)) {
+            // The device ends a message it failed to write there and marks it failed; what follows
+            // it is not counted as sent.
+            if (recordHeader[finished].dwFlags & MHDR_FAILED) failed = 1;
+            if (!failed) *sent = finished + 1;
+            ++finished;
             gapEnds = now() + (DWORD)gapMs;
         }
         if (!shown && time - started >= PROGRESS_AFTER_MS) {
@@ -165,7 +170,7 @@ int uploadBank(HINSTANCE instance, HMIDIOUT device, unsigned char* bank, LONG si
             lastShown = time;
         }
         pumpMessages();
-        if (!progressWindow && (*sent < queued || queued < records)) pauseBriefly();
+        if (!progressWindow && (finished < queued || queued < records)) pauseBriefly();
     }
     if (shown) showProgress(*sent, records, gapMs);
     if (shown && onTerminal) fputc('\n', stderr);

@@ -1,13 +1,17 @@
 // Benchmarks of the MIDI service: a 265-byte long message from midiOutLongMsg to its last byte, on a virtual
-// device's capture and at a JACK client; and how closely the sequencer keeps a 30-second file's times.
+// device's capture and at a JACK client; and how closely the sequencer keeps a file's times (30 seconds; 60
+// seconds of dense notes, also beside a busy loop on every core).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -227,6 +231,172 @@ void BM_BareSleepTiming(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareSleepTiming)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A 60-second file of dense notes, without (0) and with (1) a busy loop on every core.
+// 960 ticks a quarter, the tempo alternating between 120 and 100 quarters a minute every 500 notes; a note
+// every 20 ticks (10.4 or 12.5 ms) on one of two tracks, each followed by its note off 10 ticks later.
+struct Song {
+    std::vector<uint8_t> file;
+    std::vector<double> times;  // seconds of each message in the file
+};
+
+Song denseSong(double seconds) {
+    smfwriter::Track tempo, tracks[2];
+    Song song;
+    double now = 0;
+    uint32_t quarter = 500000;
+    const uint32_t step = 20;
+    uint32_t lastTick[2] = {0, 0};
+    uint32_t tick = 0;
+    for (int i = 0; now < seconds; ++i, tick += step) {
+        if (i % 500 == 0) {
+            quarter = quarter == 500000 ? 600000 : 500000;
+            tempo.tempo(i == 0 ? 0 : 500 * step, quarter);
+        }
+        int t = i % 2;
+        uint8_t channel = static_cast<uint8_t>(t);
+        uint8_t note = static_cast<uint8_t>(48 + i % 24);
+        tracks[t].event(tick - lastTick[t], {static_cast<uint8_t>(0x90 | channel), note, 100});
+        tracks[t].event(step / 2, {static_cast<uint8_t>(0x80 | channel), note, 0});
+        lastTick[t] = tick + step / 2;
+        double tickSeconds = quarter / 960.0 / 1e6;
+        song.times.push_back(now);
+        song.times.push_back(now + step / 2 * tickSeconds);
+        now += step * tickSeconds;
+    }
+    tempo.end();
+    tracks[0].end();
+    tracks[1].end();
+    song.file = smfwriter::file(1, 960, {tempo, tracks[0], tracks[1]});
+    // The two tracks interleave: note on, note off, next note on.
+    std::sort(song.times.begin(), song.times.end());
+    return song;
+}
+
+// A busy loop on every core, at normal priority, for as long as it lives.
+struct CpuLoad {
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    explicit CpuLoad(bool on) {
+        if (!on) return;
+        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < cores; ++i)
+            threads.emplace_back([this] {
+                volatile uint64_t spin = 0;
+                while (!stop.load(std::memory_order_relaxed)) spin = spin + 1;
+            });
+    }
+    ~CpuLoad() {
+        stop = true;
+        for (auto& t : threads) t.join();
+    }
+};
+
+double percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<size_t>(fraction * values.size()))];
+}
+
+// state.range(0): 1 with the busy loops. The arrivals are taken by a thread that asks for a real-time
+// priority above the player's, so that the measurement is not what the load delays.
+void BM_SequencerTimingSixtySeconds(benchmark::State& state) {
+    Scratch scratch;
+    int reader = captureThroughFifo(scratch);
+
+    Song song = denseSong(60.0);
+    std::string path = scratch.path + "/song.mid";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(song.file.data()), static_cast<long>(song.file.size()));
+
+    for (auto _ : state) {
+        CpuLoad load(state.range(0) != 0);
+        std::vector<Clock::time_point> arrivals;
+        arrivals.reserve(song.times.size());
+        bool readerRealTime = false;
+        MCI_OPEN_PARMS open{};
+        open.lpstrElementName = path.c_str();
+        if (mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<uintptr_t>(&open)) != 0) {
+            state.SkipWithError("the sequencer refused the file");
+            break;
+        }
+        // The FIFO has its writer once the sequencer holds the device: reads block from here on.
+        std::thread collector([&] {
+            sched_param parameters{};
+            parameters.sched_priority = 41;
+            readerRealTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters) == 0;
+            size_t bytes = 0;
+            char buffer[64];
+            while (arrivals.size() < song.times.size()) {
+                ssize_t n = read(reader, buffer, sizeof buffer);
+                if (n <= 0) break;
+                auto when = Clock::now();
+                bytes += static_cast<size_t>(n);
+                while (arrivals.size() < bytes / 3 && arrivals.size() < song.times.size()) arrivals.push_back(when);
+            }
+        });
+        MCI_PLAY_PARMS play{};
+        Clock::time_point played = Clock::now();
+        mciSendCommand(open.wDeviceID, MCI_PLAY, 0, reinterpret_cast<uintptr_t>(&play));
+        collector.join();
+        mciSendCommand(MCI_ALL_DEVICE_ID, MCI_CLOSE, 0, 0);
+
+        if (arrivals.empty()) {
+            state.SkipWithError("nothing arrived");
+            break;
+        }
+        // Each message against its place in the file, counted from the play command: how late it left.
+        std::vector<double> late;
+        for (size_t i = 0; i < arrivals.size(); ++i)
+            late.push_back(std::chrono::duration<double>(arrivals[i] - played).count() - song.times[i]);
+        double median = percentile(late, 0.5);
+        // The spread: each lateness against the usual one, the first message's included.
+        std::vector<double> distance;
+        for (double l : late) distance.push_back(std::abs(l - median));
+        state.counters["first_ms"] = late[0] * 1e3;
+        state.counters["events"] = static_cast<double>(arrivals.size());
+        state.counters["file_s"] = song.times.back();
+        state.counters["median_ms"] = median * 1e3;
+        state.counters["p99_ms"] = percentile(distance, 0.99) * 1e3;
+        state.counters["worst_ms"] = *std::max_element(distance.begin(), distance.end()) * 1e3;
+        state.counters["over_1ms"] = static_cast<double>(std::count_if(distance.begin(), distance.end(), [](double d) { return d > 1e-3; }));
+        state.counters["reader_rt"] = readerRealTime ? 1 : 0;
+    }
+    close(reader);
+    unsetenv("ZANTRA_MIDI");
+}
+BENCHMARK(BM_SequencerTimingSixtySeconds)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+
+// The machine's floor for the same figures: a thread with the player's real-time priority (where granted)
+// that only sleeps to absolute deadlines 5.75 ms apart for 60 seconds and notes how late it wakes.
+void BM_RealTimeSleepTiming(benchmark::State& state) {
+    for (auto _ : state) {
+        CpuLoad load(state.range(0) != 0);
+        std::vector<double> late;
+        bool realTime = false;
+        std::thread sleeper([&] {
+            sched_param parameters{};
+            parameters.sched_priority = 40;
+            realTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters) == 0;
+            Clock::time_point start = Clock::now();
+            for (int i = 0; i < 10434; ++i) {
+                Clock::time_point due = start + std::chrono::microseconds(5750 * i);
+                std::this_thread::sleep_until(due);
+                late.push_back(std::chrono::duration<double>(Clock::now() - due).count());
+            }
+        });
+        sleeper.join();
+        double median = percentile(late, 0.5);
+        std::vector<double> distance;
+        for (double l : late) distance.push_back(std::abs(l - median));
+        state.counters["median_ms"] = median * 1e3;
+        state.counters["p99_ms"] = percentile(distance, 0.99) * 1e3;
+        state.counters["worst_ms"] = *std::max_element(distance.begin(), distance.end()) * 1e3;
+        state.counters["over_1ms"] = static_cast<double>(std::count_if(distance.begin(), distance.end(), [](double d) { return d > 1e-3; }));
+        state.counters["real_time"] = realTime ? 1 : 0;
+    }
+}
+BENCHMARK(BM_RealTimeSleepTiming)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -16,9 +16,6 @@ extern short currentNote;
 // The Keyboard's buttons that are not panel buttons (those are panelButtonHandle); 0 until made.
 extern HWND fileButtonHandle, playButtonHandle, nameButtonHandle, mixerButtonHandle;
 
-// The main window's chosen MIDI file; empty while none is chosen.
-extern char midiFileName[256];
-
 // The answer to WM_NCHITTEST for a point in or out of a gadget's drag area: with Test Gadgets Moveable on,
 // the drag area is a caption; with it off, answerWhenFixed (HTNOWHERE, or DRAG_AREA_IS_CLIENT for the
 // default answer). Outside the drag area, the default answer.

@@ -3,4 +3,3 @@
 
 short currentNote = 60;
 HWND fileButtonHandle, playButtonHandle, nameButtonHandle, mixerButtonHandle;
-char midiFileName[256];

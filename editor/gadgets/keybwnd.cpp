@@ -2,6 +2,7 @@
 // main-window commands and show, as lamps, which panels are open.
 #include "gadgets/drawing.h"
 #include "gadgets/gadgets.h"
+#include "shell/midifile.h"
 #include "midi/midiout.h"
 #include "resources/resources.h"
 #include "shell/state.h"
@@ -108,8 +109,8 @@ static void runButton(int id) {
         break;
     case PLAY_BUTTON_ID:
         // Without a chosen file the play button first offers the choice; cancelled, nothing plays.
-        if (!midiFileName[0]) SendMessage(mainWindow, WM_COMMAND, CMD_SELECT_MIDI_FILE, 0);
-        if (!midiFileName[0]) break;
+        if (!chosenMidiFile[0]) SendMessage(mainWindow, WM_COMMAND, CMD_SELECT_MIDI_FILE, 0);
+        if (!chosenMidiFile[0]) break;
         SendMessage(mainWindow, WM_COMMAND, CMD_PLAY_MIDI_FILE, 0);
         break;
     }

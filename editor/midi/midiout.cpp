@@ -23,6 +23,9 @@ static MIDIHDR midiHeader;
 static int headerPrepared;
 // Set when the driver took the buffer and has not yet been seen to give it back.
 static int transmissionPending;
+// Set once a failed transmission has been reported: the output is told about once per opening, not
+// at every edit.
+static int failureReported;
 
 // A patch takes 85 ms on the wire; a driver that has not given the buffer back after this is reset.
 #define TRANSMISSION_TIMEOUT_MS 2000
@@ -42,6 +45,15 @@ int allocateTransmissionBuffer() {
     return 0;
 }
 
+// A device that could not carry what was sent (a write error on its port): one message.
+static void reportFailedTransmission() {
+    if (failureReported) return;
+    failureReported = 1;
+    MessageBeep(MB_ICONHAND);
+    MessageBox(NULL, "Unable to send to MIDI output device! Changes will not be heard!", PROGRAM_TITLE,
+               MB_ICONEXCLAMATION);
+}
+
 // The driver owns the buffer until it sets the done flag; wait for that before touching the buffer.
 static void waitForTransmission() {
     if (!transmissionPending) return;
@@ -55,6 +67,7 @@ static void waitForTransmission() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     transmissionPending = 0;
+    if (flags.load() & MHDR_FAILED) reportFailedTransmission();
 }
 
 static void prepareHeader() {
@@ -93,6 +106,7 @@ int openMidiOutput(HWND callbackWindow) {
             MMSYSERR_NOERROR) {
             // Prepared at every opening, so the patch goes out after any reopening of the output.
             prepareHeader();
+            failureReported = 0;
             return 0;
         }
         MessageBeep(MB_ICONHAND);
@@ -139,7 +153,9 @@ int destinationChannel() {
 // A channel message must not cut into a patch still on its way: it waits until the patch is out.
 void sendShortMessage(DWORD message) {
     waitForTransmission();
-    if (midiOutShortMsg(midiOutHandle, message) == MMSYSERR_NOERROR) monitorShortMessage(MONITOR_OUT, message);
+    MMRESULT result = midiOutShortMsg(midiOutHandle, message);
+    if (result == MMSYSERR_ERROR) reportFailedTransmission();
+    if (result == MMSYSERR_NOERROR) monitorShortMessage(MONITOR_OUT, message);
 }
 
 static DWORD packMessage(int status, int first, int second) {

@@ -6,13 +6,13 @@
 #include "shell/panelwindows.h"
 #include "shell/state.h"
 
-// A remembered position from which the caption cannot be reached gives way to the default one,
-// which is remembered from then on.
+// A remembered position from which no part of the caption is on a screen (a changed display, a hand
+// edit) gives way to the default one, which is remembered from then on.
 void placePanel(HWND dialog, int panel) {
     RECT frame;
     GetWindowRect(dialog, &frame);
     OffsetRect(&frame, rememberedPosition[panel].x - frame.left, rememberedPosition[panel].y - frame.top);
-    if (!positionReachable(&frame)) rememberedPosition[panel] = defaultPanelPosition[panel];
+    if (!IsCaptionOnScreen(&frame)) rememberedPosition[panel] = defaultPanelPosition[panel];
     SetWindowPos(dialog, HWND_TOP, rememberedPosition[panel].x, rememberedPosition[panel].y, 0, 0, SWP_NOSIZE);
 }
 

@@ -9,6 +9,7 @@
 
 // Icons.
 #define IDI_KORVAN 1
+#define IDI_ZANTRA 2  // the maker's mark in the About box
 
 // Cursors.
 #define CURSOR_NOTE 1       // Staff gadget
@@ -154,6 +155,10 @@
 #define IDI_VELOCITY_CURVE_1 3
 #define IDI_LFO_TRIANGLE 7
 
+// About box (dialog 12).
+#define IDC_ABOUT_NAME 2000
+#define IDC_ABOUT_VERSION 2001
+
 // Commands of the main window.
 #define CMD_EXIT 1
 #define CMD_LIST_SELECTED_CBK 2
@@ -212,5 +217,7 @@ extern const DialogResource midiMonitorDialog;
 extern const DialogResource uploadGapDialog;
 extern const IconResource panelIcons[8];
 extern const IconResource korvanIcon;
+extern const DialogResource aboutDialog;
+extern const IconResource zantraIcon;
 extern const CursorResource korvanCursors[7];
 extern const BitmapResource korvanBitmaps[10];  // made at build time by tools/mkbitmaps

@@ -6,7 +6,9 @@
 #include "shell/mainwnd.h"
 #include "shell/monitordlg.h"
 #include "shell/panelwindows.h"
+#include "shell/midifile.h"
 #include "shell/state.h"
+#include "shell/tools.h"
 
 // An option flag toggles with its check mark: a set flag is cleared, a clear one becomes 1.
 static void toggleOption(HWND hwnd, short* option, UINT command) {
@@ -59,13 +61,28 @@ void runCommand(HWND hwnd, UINT command) {
 
     // Tools, help, About and MIDI file playback.
     case CMD_LIST_SELECTED_CBK:
+        listSelectedCbk(hwnd);
+        break;
     case CMD_POST_SELECTED_CBK:
+        postSelectedCbk(hwnd);
+        break;
     case CMD_RUN_MIXER:
-    case CMD_HELP_CONTENTS:
-    case CMD_ABOUT:
     case CMD_RUN_CBK_LISTER:
+        runApplication(hwnd, command);
+        break;
+    case CMD_HELP_CONTENTS:
+        showHelpContents(hwnd);
+        break;
+    case CMD_ABOUT:
+        runAboutBox(hwnd);
+        break;
     case CMD_SELECT_MIDI_FILE:
+        selectMidiFile(hwnd);
+        break;
     case CMD_PLAY_MIDI_FILE:
+        playMidiFile(hwnd);
+        break;
+
     // The panels and the gadgets.
     case CMD_LINKS_RANGES:
     case CMD_SAMPLED_SOURCES:

@@ -11,6 +11,7 @@
 #include "resources/resources.h"
 #include "shell/messages.h"
 #include "shell/panelwindows.h"
+#include "shell/midifile.h"
 #include "shell/settings.h"
 #include "shell/state.h"
 
@@ -123,9 +124,16 @@ LRESULT MAINWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         runCommand(hwnd, LOWORD(wParam));
         return 0;
     case WM_TIMER:
-    case MM_MCINOTIFY:
+        advanceAnimation();
         return 0;
+    case MM_MCINOTIFY:
+        endPlayback(hwnd);
+        return 0;
+    case WM_KEYDOWN:
+        if (stopMidiFile()) return 0;
+        break;
     case WM_LBUTTONDOWN:
+        stopMidiFile();
         return 0;
     case WM_CLOSE:
         closeMainWindow(hwnd);

@@ -13,9 +13,6 @@ static const DLGPROC panelDialogProcedure[PANEL_COUNT] = {NSVBDLG, OK12DLG, MODS
 const POINT defaultPanelPosition[PANEL_COUNT] = {{110, 110}, {120, 120}, {130, 130},
                                                  {140, 140}, {150, 150}, {160, 160}};
 
-// The height of the strip at the top of a frame that holds its caption.
-#define CAPTION_STRIP 20
-
 void makePanelProcedures() {
     for (int panel = 0; panel < PANEL_COUNT; ++panel)
         panelProcedure[panel] = MakeProcInstance(panelDialogProcedure[panel], instanceHandle);
@@ -71,12 +68,4 @@ int gadgetOfCommand(UINT command) {
     for (int gadget = 0; gadget < GADGET_COUNT; ++gadget)
         if (gadgetTable[gadget].command == (int)command) return gadget;
     return -1;
-}
-
-// A position saved on a larger display, or typed into the settings file, can put the whole caption
-// off the screen, and the panel could then never be moved back.
-BOOL positionReachable(const RECT* frame) {
-    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    return frame->left < screenWidth && frame->right > 0 && frame->top < screenHeight && frame->top + CAPTION_STRIP > 0;
 }

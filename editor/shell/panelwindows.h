@@ -18,6 +18,3 @@ int gadgetOfCommand(UINT command);
 
 // Where a panel opens when its remembered position cannot be reached.
 extern const POINT defaultPanelPosition[];
-// Whether a top-level window with this frame rectangle shows some part of its caption on the screen,
-// so that the user can take it by the caption and move it.
-BOOL positionReachable(const RECT* frame);

@@ -1,6 +1,7 @@
 // loadSettings and saveSettings: the options, the device choices, the two applications and the layout of
 // the windows in korvan.ini. Every integer is read with its variable's value as the default, so a missing
-// key keeps the built-in value; no value is clamped.
+// key keeps the built-in value; no value is clamped, but a main-window rectangle that cannot be used gives
+// the built-in one.
 #include "shell/settings.h"
 
 #include "bank/bank.h"
@@ -19,6 +20,9 @@ static const char* const panelSection[PANEL_COUNT] = {"links", "ss", "ms", "mod1
 static const int gadgetReadBackOrder[GADGET_COUNT] = {STAFF_GADGET,    KEYBOARD_GADGET, SSGRAPH_GADGET,
                                                       VELOCITY_GADGET, JOYSTICK_GADGET, AEGRAPH_GADGET};
 
+// The longest side of a window: the original platform's coordinates are 16-bit.
+#define MAX_WINDOW_SIDE 32767
+
 static short readShort(LPCSTR section, LPCSTR key, short value) {
     return (short)GetPrivateProfileInt(section, key, value, SETTINGS_FILE);
 }
@@ -28,7 +32,7 @@ static LONG readLong(LPCSTR section, LPCSTR key, LONG value) {
 }
 
 // A path longer than the buffer is not taken: cut short, it would name another program.
-static void readPath(LPCSTR key, char* path) {
+void readPath(LPCSTR key, char* path) {
     char text[2 * APPLICATION_PATH_SIZE];
     int length = GetPrivateProfileString("configuration", key, path, text, sizeof text, SETTINGS_FILE);
     if (length < APPLICATION_PATH_SIZE) lstrcpy(path, text);
@@ -52,7 +56,18 @@ static void writePlace(LPCSTR section, short open, POINT position) {
     writeInt(section, "y", position.y);
 }
 
+// A stored main-window rectangle that is empty or inverted (a value that is no number, or a hand edit),
+// larger than a window can be (an overflowing number), or whose caption would be on no screen gives the
+// built-in one: the window would otherwise be unusable, and be written back so.
+static int usableWindowRect(const RECT* rect) {
+    if (rect->right <= rect->left || rect->bottom <= rect->top) return 0;
+    if ((long long)rect->right - rect->left > MAX_WINDOW_SIDE || (long long)rect->bottom - rect->top > MAX_WINDOW_SIDE)
+        return 0;
+    return IsCaptionOnScreen(rect) ? 1 : 0;
+}
+
 int loadSettings(int showState) {
+    RECT builtInRect = windowRect;
     readPath("cbklister", listerPath);
     readPath("mixer", mixerPath);
     if (readShort("window", "icon", 0)) showState = SW_SHOWMINIMIZED;
@@ -61,6 +76,7 @@ int loadSettings(int showState) {
     windowRect.left = readLong("window", "x1", windowRect.left);
     windowRect.bottom = readLong("window", "y2", windowRect.bottom);
     windowRect.right = readLong("window", "x2", windowRect.right);
+    if (!usableWindowRect(&windowRect)) windowRect = builtInRect;
     base = readShort("options", "base", base);
     savesettings = readShort("options", "savesettings", savesettings);
     warnings = readShort("options", "warnings", warnings);

@@ -7,3 +7,6 @@
 int loadSettings(int showState);
 // Writes options/savesettings and, while it is on, the other keys.
 void saveSettings(HWND mainWindow);
+// Reads configuration/key into an application path, the path itself as the default; a stored path that
+// does not fit the buffer is not taken.
+void readPath(LPCSTR key, char* path);

@@ -35,7 +35,14 @@ int main(int argc, char** argv) {
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
-    if (std::getenv("ZANTRA_SCRIPT") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    windowing::DisplayChoice display = windowing::chooseDisplay(
+        std::getenv("ZANTRA_SCRIPT"), std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
+    if (!display.platform.empty()) setenv("QT_QPA_PLATFORM", display.platform.c_str(), 1);
+    if (display.positionsLost) {
+        const char* slash = std::strrchr(argv[0], '/');
+        std::fprintf(stderr, "%s: on Wayland the desktop places the windows: window positions are not kept\n",
+                     slash ? slash + 1 : argv[0]);
+    }
     automation::start();
     windowing::start(argv[0]);
     HINSTANCE hPrevInstance =

@@ -7,6 +7,7 @@
 #   source PATH   a source file linked into the target
 #   include DIR   an include directory
 #   seeds PATH    a program (built with the sources) that writes the seed corpus into the directory it is given
+#   corpus DIR    a directory whose files join the seed corpus
 # Environment: FUZZ_SECONDS (run time per target, default 60), FUZZ_BUILD_DIR (default build-fuzz/),
 # CXX (default clang++). A crash, a leak, undefined behaviour or an input slower than 10 s fails the run.
 set -euo pipefail
@@ -27,7 +28,7 @@ for name in "${targets[@]}"; do
   target="$root/tests/fuzz/${name}_fuzz.cpp"
   list="$root/tests/fuzz/${name}_fuzz.list"
   [ -f "$target" ] || { echo "run_fuzz: no target $target" >&2; exit 2; }
-  sources=() includes=(-I"$root/platform/include" -I"$root/tests/fuzz") seeds=""
+  sources=() includes=(-I"$root/platform/include" -I"$root/tests/fuzz") seeds="" corpora=()
   if [ -f "$list" ]; then
     while read -r kind path _; do
       case "$kind" in
@@ -35,6 +36,7 @@ for name in "${targets[@]}"; do
         source) sources+=("$root/$path") ;;
         include) includes+=(-I"$root/$path") ;;
         seeds) seeds="$root/$path" ;;
+        corpus) corpora+=("$root/$path") ;;
         *) echo "run_fuzz: $list: unknown line: $kind" >&2; exit 2 ;;
       esac
     done < "$list"
@@ -49,6 +51,7 @@ for name in "${targets[@]}"; do
       -o "$out/${name}_seeds"
     "$out/${name}_seeds" "$out/corpus"
   fi
+  for dir in ${corpora[@]+"${corpora[@]}"}; do cp "$dir"/* "$out/corpus/"; done
   echo "run_fuzz: $name for ${seconds}s on $(find "$out/corpus" -type f | wc -l) inputs"
   if ! "$out/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -print_final_stats=1 -artifact_prefix="$out/artifacts/" "$out/corpus" > "$out/log.txt" 2>&1; then

@@ -89,6 +89,7 @@ TEST_F(MovedTree, the_editor_starts_the_moved_lister_on_the_bank_and_finds_the_m
     options.args = {bank};
     options.midiDevices = korvan::outputDevice("Virtual Wave Blaster", capture);
     options.env["ZANTRA_NOTEPAD"] = viewer(listing);
+    options.env["ZANTRA_HELPVIEWER"] = "/bin/true";  // under a script the help is shown only by a named viewer
     options.script = std::string(korvan::chooseOutput) +
                      "\ndialog Load Patch: select 101 0; push 1\n"
                      "command 2\n"     // List Selected CBK
@@ -99,8 +100,6 @@ TEST_F(MovedTree, the_editor_starts_the_moved_lister_on_the_bank_and_finds_the_m
     EXPECT_EQ(callsIntoTheBuild(), std::vector<std::string>{});
     EXPECT_TRUE(succeeded("execve", "bin/korvan"));
     EXPECT_GT(e2e::readFile(capture).size(), 265u);  // the patch went out
-    if (run.linesOf("exec").empty() && !run.has("help\tkorvan.hlp\tindex\tok") && !run.has("help\tkorvan.hlp\tindex\tfail"))
-        GTEST_SKIP() << "this editor has no List Selected CBK and Help Contents yet";
     EXPECT_TRUE(run.has("exec\tlumet.exe " + bank + "\t33"));
     EXPECT_TRUE(succeeded("execve", "bin/lumet"));
     EXPECT_EQ(e2e::readFile(listing).rfind("List of " + bank + " produced by Zantra Lumet", 0), 0u)

@@ -79,10 +79,10 @@ TEST(LumetLoading, the_viewer_sees_qt_in_a_program_linked_with_the_windowing_sid
 TEST(LumetLoading, an_error_box_loads_the_windowing_side_and_takes_its_answer_from_the_script) {
     MapsViewer viewer;
     auto run = viewer.run("lumet", {viewer.box.path("missing.cbk")}, "ok\n");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.has("beep\thand"));
     EXPECT_TRUE(run.has("msgbox\tZantra Lumet\tUnable to open file! (E01)\texclamation\tok\tok"));
-    EXPECT_TRUE(run.has("exit\t0"));
+    EXPECT_TRUE(run.has("exit\t1"));
     EXPECT_NE(run.standardError.find("zantra-windowing.so"), std::string::npos) << run.standardError;
     EXPECT_NE(run.standardError.find("libQt6Widgets"), std::string::npos);
     EXPECT_EQ(run.standardError.find("cannot load"), std::string::npos) << run.standardError;

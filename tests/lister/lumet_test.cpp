@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,9 +101,9 @@ std::string errorBox(const std::string& text) {
     return "msgbox\tZantra Lumet\t" + text + "\texclamation\tok\tok";
 }
 
-// Every error: the hand beep, then the box; exit code 0 and nothing started.
+// Every error: the hand beep, then the box; exit code 1 and nothing started.
 void expectError(const e2e::Run& run, const std::string& text) {
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1) << text;
     auto beeps = run.linesOf("beep");
     ASSERT_EQ(beeps.size(), 1u) << text;
     EXPECT_EQ(beeps[0], "beep\thand");
@@ -323,7 +324,55 @@ TEST(Lumet, a_viewer_that_reads_late_still_finds_the_listing) {
     EXPECT_EQ(lister.viewed(), listingText(lister.bank, {defaultRow(0), defaultRow(1)}));
 }
 
-TEST(Lumet, a_second_copy_ends_at_once) {
+TEST(Lumet, a_viewer_that_cannot_show_the_listing_is_reported_and_the_listing_kept) {
+    struct Case {
+        const char* what;
+        const char* viewer;  // $ZANTRA_NOTEPAD: a file of the sandbox, "" for the default
+        const char* execResult;
+        bool runtimeIsAFile;
+    } cases[] = {
+        {"the viewer fails at once", "failing.sh", "31", false},
+        {"the viewer is missing", "no-such-viewer", "2", false},
+        {"the default viewer fails at once", "", "31", false},
+        {"the runtime directory is a file", "viewer.sh", "31", true},
+    };
+    for (const Case& c : cases) {
+        Lister lister;
+        makeBank(lister.box, lister.bank, {"count 2"});
+        // Exit 3 is xdg-open's answer when nothing is registered for text files.
+        std::string bin = lister.box.path("bin");
+        fs::create_directory(bin);
+        for (const std::string& failing : {lister.box.path("failing.sh"), bin + "/xdg-open"}) {
+            e2e::writeFile(failing, "#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n");
+            chmod(failing.c_str(), 0755);
+        }
+        std::map<std::string, std::string> env{{"ZANTRA_NOTEPAD", *c.viewer ? lister.box.path(c.viewer) : ""},
+                                               {"PATH", bin + ":/usr/bin:/bin"}};
+        if (c.runtimeIsAFile) {
+            env["ZANTRA_RUNTIME"] = lister.box.path("runtime-file");
+            e2e::writeFile(env["ZANTRA_RUNTIME"], "not a directory\n");
+        }
+        e2e::Options options;
+        options.args = {lister.bank};
+        options.env = env;
+        e2e::Run run = e2e::run(lister.box, "lumet", options);
+
+        EXPECT_EQ(run.exitCode, 1) << c.what;
+        ASSERT_EQ(run.linesOf("exec").size(), 1u) << c.what;
+        EXPECT_EQ(e2e::fields(run.linesOf("exec")[0])[2], c.execResult) << c.what;
+        std::vector<std::string> left = lister.leftovers();
+        ASSERT_EQ(left.size(), 1u) << c.what;
+        std::string listing = lister.box.tmp + "/" + left[0];
+        EXPECT_EQ(run.linesOf("beep"), std::vector<std::string>{"beep\thand"}) << c.what;
+        EXPECT_EQ(run.linesOf("msgbox"),
+                  std::vector<std::string>{errorBox("Unable to show the listing in " + listing + "! (E15)")})
+            << c.what;
+        EXPECT_EQ(e2e::readFile(listing), listingText(lister.bank, {defaultRow(0), defaultRow(1)})) << c.what;
+        EXPECT_FALSE(fs::exists(lister.copy)) << c.what;
+    }
+}
+
+TEST(Lumet, a_second_copy_ends_at_once_with_exit_code_2) {
     Lister lister;
     // The first copy is stood for by its instance lock, held here.
     int lock = open((lister.box.runtime + "/lumet.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -332,7 +381,7 @@ TEST(Lumet, a_second_copy_ends_at_once) {
     makeBank(lister.box, lister.bank, {"count 1"});
     auto second = lister.run({lister.bank});
     close(lock);
-    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.exitCode, 2);
     EXPECT_TRUE(second.linesOf("exec").empty());
     EXPECT_TRUE(second.linesOf("msgbox").empty());
 }

@@ -57,7 +57,7 @@ TEST(DorvexLoading, the_open_file_dialog_and_an_error_box_load_the_windowing_sid
 
     auto missing = uploader.run({uploader.box.path("missing.cbk")}, "ok\n");
     EXPECT_TRUE(missing.has("msgbox\tZantra Dorvex\tUnable to open file! (E01)\texclamation\tok\tok"));
-    EXPECT_TRUE(missing.has("exit\t0"));
+    EXPECT_TRUE(missing.has("exit\t1"));
     EXPECT_TRUE(loadedQt(missing));
 }
 

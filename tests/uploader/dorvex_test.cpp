@@ -64,7 +64,7 @@ struct RunningEditor {
 };
 
 void expectError(const e2e::Run& run, const std::string& text) {
-    EXPECT_EQ(run.exitCode, 0) << text;
+    EXPECT_EQ(run.exitCode, 1) << text;
     auto beeps = run.linesOf("beep");
     ASSERT_EQ(beeps.size(), 1u) << text;
     EXPECT_EQ(beeps[0], "beep\thand");
@@ -120,6 +120,9 @@ TEST(Dorvex, refuses_with_its_codes_and_sends_nothing) {
         {"unknown identifier", {"count 1"}, "[configuration]\nmidiout=78\n", "", "Unable to open MIDI output device! (E12)"},
         {"prepare fails", {"count 1"}, "", device + " noprepare\n", "Not enough memory! (E13)"},
         {"long message refused", {"count 1"}, "", device + " nolong\n", "Unable to post! (E18)"},
+        {"the device cannot write", {"count 3"}, "", device + " capture=/dev/full\n", "Unable to post! (E18)"},
+        {"the device cannot write, paced", {"count 3"}, "", device + " capture=/dev/full rate=31250\n",
+         "Unable to post! (E18)"},
     };
     for (const auto& c : cases) {
         Uploader uploader;
@@ -201,7 +204,7 @@ TEST(Dorvex, ends_only_after_the_wire_time_and_a_second_copy_ends_at_once) {
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     auto second = uploader.run({uploader.bank});
     sending.join();
-    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.exitCode, 2);
     EXPECT_TRUE(second.linesOf("msgbox").empty());
     EXPECT_TRUE(first.linesOf("msgbox").empty());
     EXPECT_GE(elapsed, wireSeconds);

@@ -79,6 +79,9 @@ DWORD GlobalSize(HGLOBAL block);
 
 // Programs.
 UINT WinExec(LPCSTR commandLine, UINT show);  // 33 started, 2 not found, 31 other failures
+// How many programs of this name ("dorvex.exe" or "dorvex") that WinExec started are still running; a
+// program counts from before WinExec returns until it has ended.
+UINT GetExecUsage(LPCSTR programName);
 #define HELP_CONTEXT 0x0001
 #define HELP_QUIT 0x0002
 #define HELP_INDEX 0x0003

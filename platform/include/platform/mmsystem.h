@@ -55,6 +55,9 @@ typedef MIDIINCAPS* LPMIDIINCAPS;
 #define MHDR_DONE 0x00000001
 #define MHDR_PREPARED 0x00000002
 #define MHDR_INQUEUE 0x00000004
+// The layer's own: set with MHDR_DONE when the device failed to carry the message (a write error on
+// the port or the capture); the rest of it was not sent.
+#define MHDR_FAILED 0x00000100
 struct MIDIHDR {
     LPSTR lpData;
     DWORD dwBufferLength;

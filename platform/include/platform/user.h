@@ -338,6 +338,10 @@ HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND hwnd);
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);   // screen coordinates of the whole window
+// Our own call: whether some part of the caption strip along the top of a window rectangle (screen
+// coordinates) lies on one of the screens, so that the user can reach it to move the window. An empty or
+// inverted rectangle has no caption.
+BOOL IsCaptionOnScreen(const RECT* windowRect);
 BOOL GetClientRect(HWND hwnd, LPRECT rect);   // (0, 0, width, height) of the client area
 BOOL ClientToScreen(HWND hwnd, LPPOINT point);
 BOOL ScreenToClient(HWND hwnd, LPPOINT point);
@@ -379,6 +383,9 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 BOOL WaitMessage();
+// Waits until a message is queued (TRUE) or no program of this name that WinExec started runs any more
+// (FALSE). Unlike WaitMessage it is no idle time: a script's next step waits until it returns.
+BOOL WaitForExecOrMessage(LPCSTR programName);
 DWORD GetMessageTime();
 DWORD GetTickCount();
 DWORD timeGetTime();

@@ -59,13 +59,7 @@ void readScript(const char* path) {
         }
     }
     close(fd);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    automation::loadScript(text);
 }
 
 std::string firstWord(const std::string& line) {
@@ -83,6 +77,18 @@ std::string unquote(const std::string& text) {
 namespace automation {
 
 bool active() { return scriptActive; }
+
+void loadScript(const std::string& text) {
+    lines.clear();
+    nextLine = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
 
 void start() {
     const char* path = std::getenv("ZANTRA_SCRIPT");

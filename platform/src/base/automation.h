@@ -13,6 +13,8 @@ namespace automation {
 bool active();
 // Reads the script and registers the steps of the other services; main calls it before WinMain.
 void start();
+// Takes text as the whole script, from its first line (start reads the file through it).
+void loadScript(const std::string& text);
 
 // One transcript line: the fields joined by tabs. Tabs, line ends and other control bytes inside a
 // field are written as \t, \n, \r and \xHH, so that every event stays one line.

@@ -3,11 +3,15 @@
 // WinExec's first word names the program (a trailing ".exe" dropped), found beside the running
 // binary, then on PATH; the rest of the line after the first space is handed over as one argument,
 // unchanged. "notepad" is the text viewer: $ZANTRA_NOTEPAD split into words, else xdg-open.
+// A line whose first word names no program but which as a whole is the path of one starts that program.
+// GetExecUsage counts the programs of one name that WinExec started and that have not ended yet.
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +20,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,15 +126,50 @@ struct Arguments {
 
 UINT resultOf(int error) { return error == 0 ? execStarted : error == ENOENT ? execNotFound : execFailed; }
 
-void reapInBackground(pid_t pid) {
-    std::thread([pid] {
+// The started programs still running, by the hash of the name WinExec was given (lower case, without
+// ".exe"). Everything here is trivially destructible: reaper threads may still end while the process exits.
+struct RunningProgram {
+    size_t name = 0;
+    int count = 0;
+};
+std::mutex runningMutex;
+RunningProgram runningPrograms[64];
+
+void countRunning(size_t name, int change) {
+    std::lock_guard guard(runningMutex);
+    RunningProgram* free = nullptr;
+    for (RunningProgram& entry : runningPrograms) {
+        if (entry.count > 0 && entry.name == name) {
+            entry.count += change;
+            return;
+        }
+        if (entry.count <= 0 && !free) free = &entry;
+    }
+    if (change > 0 && free) *free = {name, change};
+}
+
+int runningCount(size_t name) {
+    std::lock_guard guard(runningMutex);
+    for (const RunningProgram& entry : runningPrograms)
+        if (entry.count > 0 && entry.name == name) return entry.count;
+    return 0;
+}
+
+size_t programKey(const std::string& name) { return std::hash<std::string>{}(lowercase(name)) | 1; }
+
+// counted: the name's key, counted as running until the process has been waited for (0: not counted).
+void reapInBackground(pid_t pid, size_t counted = 0) {
+    if (counted) countRunning(counted, 1);
+    std::thread([pid, counted] {
         while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
+        if (counted) countRunning(counted, -1);
     }).detach();
 }
 
-// Starts program with argv; a thread of its own waits for it, so no zombie stays behind.
-UINT spawn(const std::string& program, const std::vector<std::string>& words) {
+// Starts program with argv; a thread of its own waits for it, so no zombie stays behind. A program
+// started under name is counted as running from before this returns until it has ended.
+UINT spawn(const std::string& program, const std::vector<std::string>& words, size_t counted = 0) {
     Arguments arguments(words);
     // The child starts with no blocked signals and the default handlers, whatever Qt set up here.
     posix_spawnattr_t attributes;
@@ -143,7 +184,7 @@ UINT spawn(const std::string& program, const std::vector<std::string>& words) {
     pid_t pid = 0;
     int error = posix_spawn(&pid, program.c_str(), nullptr, &attributes, arguments.argv.data(), arguments.envp.data());
     posix_spawnattr_destroy(&attributes);
-    if (error == 0) reapInBackground(pid);
+    if (error == 0) reapInBackground(pid, counted);
     return resultOf(error);
 }
 
@@ -153,9 +194,11 @@ UINT spawn(const std::string& program, const std::vector<std::string>& words) {
 // removes it once the viewer has ended and a minute has passed.
 struct ViewerCopy {
     std::string dir, file;
-    bool make(const std::string& original) {
+    static bool wanted(const std::string& original) {
         struct stat info {};
-        if (stat(original.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+        return stat(original.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    }
+    bool make(const std::string& original) {
         std::string base = paths::runtimeDirectory() + "/viewer";
         if (!paths::ensureDirectory(base)) return false;
         std::string pattern = base + "/XXXXXX";
@@ -185,7 +228,46 @@ struct ViewerCopy {
     }
 };
 
-// Starts the viewer from a keeper process that waits for it and then removes the viewer's copy.
+// A viewer that ends with a failure within this time has failed at once (xdg-open with nothing
+// registered for text files); one that is still running then, or ended well, is taken as started.
+constexpr long viewerVerdictMs = 2000;
+constexpr int viewerFailedAtOnce = -1;  // reported in place of an errno
+
+// Waits for the viewer until it ends or the verdict time has passed: true when it ended with a failure.
+// The viewer's process descriptor wakes the wait as it ends, so a viewer that is quickly done is not
+// waited for longer. Async-signal-safe, for the keeper.
+bool failedAtOnce(pid_t viewer, bool& ended) {
+    int process = static_cast<int>(syscall(SYS_pidfd_open, viewer, 0));
+    timespec start {};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        int status = 0;
+        pid_t done = waitpid(viewer, &status, WNOHANG);
+        if (done == viewer) {
+            ended = true;
+            if (process >= 0) close(process);
+            return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        }
+        timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        long waited = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if ((done < 0 && errno != EINTR) || waited >= viewerVerdictMs) {
+            if (process >= 0) close(process);
+            return false;
+        }
+        if (process >= 0) {
+            pollfd end {process, POLLIN, 0};
+            poll(&end, 1, static_cast<int>(viewerVerdictMs - waited));
+        } else {
+            timespec pause {0, 2 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
+    }
+}
+
+// Starts the viewer from a keeper process that waits for it and then removes the viewer's copy. The
+// start returns once the viewer is running past the verdict time or has ended well; an exec that
+// failed or a viewer that failed at once is reported through the pipe.
 // Between fork and exec only async-signal-safe calls are made: the program has other threads.
 UINT spawnViewer(const std::string& program, const std::vector<std::string>& words, ViewerCopy& copy) {
     Arguments arguments(words);
@@ -211,8 +293,12 @@ UINT spawnViewer(const std::string& program, const std::vector<std::string>& wor
             (void)!write(report[1], &error, sizeof error);
             _exit(127);
         }
+        bool ended = false;
         if (viewer < 0) {
             int error = errno;
+            (void)!write(report[1], &error, sizeof error);
+        } else if (failedAtOnce(viewer, ended)) {
+            int error = viewerFailedAtOnce;
             (void)!write(report[1], &error, sizeof error);
         }
         close(report[1]);
@@ -220,7 +306,7 @@ UINT spawnViewer(const std::string& program, const std::vector<std::string>& wor
         for (int fd = 0; fd < 3 && quiet >= 0; ++fd) dup2(quiet, fd);
         if (quiet > 2) close(quiet);
         if (viewer > 0) {
-            while (waitpid(viewer, nullptr, 0) < 0 && errno == EINTR) {
+            while (!ended && waitpid(viewer, nullptr, 0) < 0 && errno == EINTR) {
             }
             timespec grace {60, 0};
             while (nanosleep(&grace, &grace) != 0 && errno == EINTR) {
@@ -233,7 +319,7 @@ UINT spawnViewer(const std::string& program, const std::vector<std::string>& wor
     close(report[1]);
     int error = keeper < 0 ? errno : 0;
     if (keeper > 0) {
-        // Nothing arrives when the viewer's exec succeeded: the pipe closes with it.
+        // Nothing arrives when the viewer started well: the keeper closes the pipe.
         ssize_t count;
         while ((count = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
         }
@@ -255,10 +341,15 @@ UINT execute(const std::string& commandLine) {
 
     if (lowercase(name) != "notepad") {
         std::string program = findProgram(name);
+        // A path with blanks in it, as a file chooser gives, names the program as a whole.
+        if (program.empty() && !argument.empty() && commandLine.find('/') != std::string::npos) {
+            std::string whole = commandLine.substr(begin);
+            if (isExecutableFile(whole)) return spawn(whole, {whole}, programKey(whole));
+        }
         if (program.empty()) return execNotFound;
         std::vector<std::string> words{name};
         if (!argument.empty()) words.push_back(argument);
-        return spawn(program, words);
+        return spawn(program, words, programKey(name));
     }
 
     const char* viewer = std::getenv("ZANTRA_NOTEPAD");
@@ -266,11 +357,14 @@ UINT execute(const std::string& commandLine) {
     if (words.empty()) words.push_back("xdg-open");
     std::string program = findProgram(words[0]);
     if (program.empty()) return execNotFound;
-    ViewerCopy copy;
-    if (argument.empty() || !copy.make(argument)) {
+    if (argument.empty() || !ViewerCopy::wanted(argument)) {
         if (!argument.empty()) words.push_back(argument);
         return spawn(program, words);
     }
+    // Without a copy of its own (the runtime directory unusable) the viewer is not started on a file
+    // that is about to go: the start fails, and the caller keeps its file.
+    ViewerCopy copy;
+    if (!copy.make(argument)) return execFailed;
     words.push_back(copy.file);
     return spawnViewer(program, words, copy);
 }
@@ -291,8 +385,9 @@ UINT WinExec(LPCSTR commandLine, UINT show) {
     return result;
 }
 
-// HELP_QUIT closes nothing (the viewer is the desktop's); every other command opens the start page.
-// Under a script no viewer is started: the page only has to be there.
+// HELP_QUIT closes nothing (the viewer is the desktop's); every other command opens the start page in
+// the viewer: $ZANTRA_HELPVIEWER split into words with the page appended, else xdg-open. Under a script
+// a viewer is started only when $ZANTRA_HELPVIEWER names one; otherwise the page only has to be there.
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
     std::string file = helpFile != nullptr ? helpFile : "";
     if (command == HELP_QUIT) {
@@ -301,12 +396,22 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
     }
     std::string page = helpIndex();
     bool ok = !page.empty();
-    if (ok && !automation::active()) {
-        std::string opener = findProgram("xdg-open");
-        ok = !opener.empty() && spawn(opener, {"xdg-open", page}) == execStarted;
+    const char* chosen = std::getenv("ZANTRA_HELPVIEWER");
+    std::vector<std::string> words = splitBlanks(chosen != nullptr ? chosen : "");
+    if (ok && (!words.empty() || !automation::active())) {
+        if (words.empty()) words.push_back("xdg-open");
+        std::string viewer = findProgram(words[0]);
+        words.push_back(page);
+        ok = !viewer.empty() && spawn(viewer, words) == execStarted;
     }
     automation::transcribe({"help", file, "index", ok ? "ok" : "fail"});
     return ok ? TRUE : FALSE;
+}
+
+UINT GetExecUsage(LPCSTR programName) {
+    std::string name = programName != nullptr ? programName : "";
+    if (endsWithNoCase(name, ".exe")) name.resize(name.size() - 4);
+    return static_cast<UINT>(runningCount(programKey(name)));
 }
 
 int GetModuleFileName(HINSTANCE hInstance, LPSTR buffer, int size) {

@@ -179,13 +179,14 @@ int copyList(const std::vector<std::string>& names, LPSTR buffer, int size) {
         if (size == 1) buffer[0] = '\0';
         return 0;
     }
-    size_t limit = static_cast<size_t>(size) - 2, used = 0;
+    // A cut list ends at the last two bytes: the cut name's 0 and the list's. Names that filled the
+    // buffer up to its last byte leave nothing of the next one.
+    size_t last = static_cast<size_t>(size) - 2, used = 0;
     for (const std::string& name : names) {
-        if (used + name.size() + 1 > limit + 1) {
-            size_t part = limit - used;
-            std::memcpy(buffer + used, name.data(), part);
-            buffer[used + part] = '\0';
-            buffer[used + part + 1] = '\0';
+        if (used + name.size() + 1 > last + 1) {
+            if (used < last) std::memcpy(buffer + used, name.data(), last - used);
+            buffer[last] = '\0';
+            buffer[last + 1] = '\0';
             return size - 2;
         }
         std::memcpy(buffer + used, name.data(), name.size());
@@ -248,6 +249,8 @@ bool writeLines(const std::string& name, const std::vector<Line>& lines) {
     return ok;
 }
 
+bool endsLine(const Line& line) { return line.ending.find('\n') != std::string::npos; }
+
 bool hasLineBreak(const char* text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
 
 }  // namespace
@@ -301,7 +304,10 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) return FALSE;
     const std::string path = resolve(file);
     std::vector<Line> lines = readLines(path);
-    std::string ending = lines.empty() || lines.front().ending.empty() ? "\n" : lines.front().ending;
+    // New lines end as the file's first line does. A line end without a line feed (a lone carriage
+    // return on the file's last line) is no line break to the reader, so a line that gets a successor
+    // after it is given a whole one.
+    std::string ending = !lines.empty() && endsLine(lines.front()) ? lines.front().ending : "\n";
 
     // The first matching section receives the line: where it starts, its last entry and its end.
     size_t header = std::string::npos, lastEntry = std::string::npos, keyAt = std::string::npos, sectionEnd = lines.size();
@@ -341,12 +347,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     } else {
         Line entry{std::string(key) + "=" + value, ending};
         if (header == std::string::npos) {
-            if (!lines.empty() && lines.back().ending.empty()) lines.back().ending = ending;
+            if (!lines.empty() && !endsLine(lines.back())) lines.back().ending = ending;
             if (!lines.empty() && !trim(lines.back().text).empty()) lines.push_back(Line{"", ending});
             lines.push_back(Line{"[" + std::string(section) + "]", ending});
             lines.push_back(entry);
         } else {
-            if (lines[lastEntry].ending.empty()) lines[lastEntry].ending = ending;
+            if (!endsLine(lines[lastEntry])) lines[lastEntry].ending = ending;
             lines.insert(lines.begin() + static_cast<long>(lastEntry) + 1, entry);
         }
     }

@@ -4,8 +4,12 @@
 //   MCI_STOP and MCI_CLOSE (one device or MCI_ALL_DEVICE_ID) end it. A play with MCI_NOTIFY posts
 //   MM_MCINOTIFY (wParam the code, lParam the device) when it ends: successful at the end of the file,
 //   aborted when stopped or closed, superseded by a new play. Sounding notes are silenced at every end.
+//   The player sleeps to each event's absolute time from the start of play, in a thread of real-time
+//   priority where the system grants one (mci_realtime.cpp); otherwise one line on standard error says
+//   so and play goes on.
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/prctl.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "mci_realtime.h"
 #include "midi_backend.h"
 #include "smf.h"
 
@@ -38,6 +43,7 @@ struct Sequence {
     bool stopRequested = false;
     HWND notifyWindow = nullptr;  // a play's pending notification, posted once by whoever ends it
     bool notifyPending = false;
+    int realTimeError = -1;  // the kernel's answer to the player's priority; -1 until the starter has asked
 
     // At the end of the process: only the thread is stopped (the MIDI service may be gone already).
     ~Sequence() {
@@ -78,8 +84,15 @@ struct Sequence {
             std::lock_guard guard(mutex);
             notifyPending = withNotify && window;
             notifyWindow = window;
+            realTimeError = -1;
         }
         player = std::thread([this] { run(); });
+        int error = mci::askKernelForRealTime(player.native_handle());
+        {
+            std::lock_guard guard(mutex);
+            realTimeError = error;
+        }
+        wake.notify_all();
     }
 
     // Waits until the time or a stop; false when stopped.
@@ -88,7 +101,22 @@ struct Sequence {
         return !wake.wait_until(guard, time, [&] { return stopRequested; });
     }
 
+    // The starter asks the kernel for the player's priority; where it is refused, the player asks the
+    // desktop's service for itself, and plays on at normal priority when that fails too.
+    void takeRealTime() {
+        int error = 0;
+        {
+            std::unique_lock guard(mutex);
+            wake.wait(guard, [&] { return realTimeError >= 0; });
+            error = realTimeError;
+        }
+        if (error != 0 && !mci::askRealtimeKit()) mci::sayNoRealTime(error);
+    }
+
     void run() {
+        takeRealTime();
+        // The least timer slack: woken at each deadline, not up to 50 us after it, at any priority.
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         Clock::time_point start = Clock::now();
         bool finished = true;
         for (const smf::Cue& cue : timeline.cues) {

@@ -1,7 +1,8 @@
 // MIDI devices: the mmsystem front (device list, handles, long-message transmission, input delivery)
 // over the back-ends of midi_backend.h.
 //   Outputs: a thread per open output transmits long messages in the background, paced by the device;
-//   short messages wait only for the end of a system-exclusive message in progress. midiOutReset ends
+//   a message the device fails to carry ends there, done and marked MHDR_FAILED. Short messages wait
+//   only for the end of a system-exclusive message in progress. midiOutReset ends
 //   a transmission, gives every header back, then sends a note off (8n kk 00) for each note that short
 //   messages turned on and left on, and a sustain off (Bn 40 00) on each channel holding the pedal.
 //   Inputs: every message but system exclusive is posted as MM_MIM_DATA while the input is started.
@@ -82,12 +83,12 @@ struct MidiOutDevice {
         for (;;) {
             changed.wait(guard, [&] { return stopping || !queue.empty(); });
             if (queue.empty()) return;
-            transmit(guard, queue.front().bytes);
+            bool carried = transmit(guard, queue.front().bytes);
             MIDIHDR* header = queue.front().header;
             bool tell = queue.front().tell && !quiet && window;
             queue.pop_front();
             // After this the header may be gone (the sequencer's lives on its thread's stack).
-            setFlags(header, MHDR_DONE, MHDR_INQUEUE);
+            setFlags(header, carried ? MHDR_DONE : MHDR_DONE | MHDR_FAILED, MHDR_INQUEUE);
             changed.notify_all();
             if (tell) {
                 guard.unlock();
@@ -102,11 +103,13 @@ struct MidiOutDevice {
         return !changed.wait_until(guard, deadline, [&] { return aborting; });
     }
 
-    void transmit(std::unique_lock<std::mutex>& guard, const std::vector<uint8_t>& bytes) {
+    // False when the port failed to take a piece: nothing after it is sent.
+    bool transmit(std::unique_lock<std::mutex>& guard, const std::vector<uint8_t>& bytes) {
         const midi::Pacing& pacing = device->pacing;
         Clock::time_point deadline = Clock::now();
         size_t position = 0;
-        while (position < bytes.size() && !aborting) {
+        bool carried = true;
+        while (position < bytes.size() && !aborting && carried) {
             size_t end = bytes.size();
             if (pacing.splitAtF7) {
                 const uint8_t* f7 = static_cast<const uint8_t*>(
@@ -117,15 +120,19 @@ struct MidiOutDevice {
             sending = true;
             while (position < end) {
                 size_t piece = pacing.pieceSize ? std::min(pacing.pieceSize, end - position) : end - position;
-                port->send(bytes.data() + position, piece);
+                if (!port->send(bytes.data() + position, piece)) {
+                    carried = false;
+                    break;
+                }
                 position += piece;
                 if (pacing.baud) deadline += wireTime(piece, pacing.baud);
                 if (position < end && pacing.baud && !waitUntil(guard, deadline)) break;
             }
             sending = false;
             changed.notify_all();
-            if (pacing.baud && !waitUntil(guard, deadline)) break;
+            if (carried && pacing.baud && !waitUntil(guard, deadline)) break;
         }
+        return carried;
     }
 
     // Notes and the sustain pedal that short messages leave on, for midiOutReset.
@@ -247,7 +254,7 @@ MMRESULT lockDevice(const midi::Device& device, midi::DeviceLock& lock) {
 MMRESULT enqueue(MidiOutDevice& out, MIDIHDR* header, bool tell) {
     std::lock_guard guard(out.mutex);
     if (flagsOf(header) & MHDR_INQUEUE) return MIDIERR_STILLPLAYING;
-    setFlags(header, MHDR_INQUEUE, MHDR_DONE);
+    setFlags(header, MHDR_INQUEUE, MHDR_DONE | MHDR_FAILED);
     const uint8_t* data = reinterpret_cast<const uint8_t*>(header->lpData);
     out.queue.push_back({header, std::vector<uint8_t>(data, data + header->dwBufferLength), tell});
     out.changed.notify_all();
@@ -292,7 +299,7 @@ MMRESULT sendLongNow(HMIDIOUT handle, const uint8_t* bytes, size_t size) {
     if (MMRESULT result = enqueue(*out, &header, false); result != MMSYSERR_NOERROR) return result;
     std::unique_lock guard(out->mutex);
     out->changed.wait(guard, [&] { return (flagsOf(&header) & MHDR_DONE) != 0; });
-    return MMSYSERR_NOERROR;
+    return flagsOf(&header) & MHDR_FAILED ? MMSYSERR_ERROR : MMSYSERR_NOERROR;
 }
 
 unsigned shortLength(uint8_t status) {

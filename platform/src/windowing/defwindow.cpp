@@ -51,7 +51,14 @@ LRESULT hitTest(HWND hwnd, LPARAM lParam) {
     if (point.x < rect.left || point.x >= rect.right || point.y < rect.top || point.y >= rect.bottom)
         return HTNOWHERE;
     Window* w = wm::fromHandle(hwnd);
-    if (w && wm::isTopLevel(w) && point.y < rect.top + wm::menuBarHeight(w)) return HTMENU;
+    if (w && wm::isTopLevel(w)) {
+        // The desktop's frame is its own: nothing of it comes here.
+        POINT inner = wm::innerOrigin(w);
+        if (point.x < inner.x || point.y < inner.y || point.x >= rect.right - w->desktopFrame.right() ||
+            point.y >= rect.bottom - w->desktopFrame.bottom())
+            return HTNOWHERE;
+        if (point.y < inner.y + wm::menuBarHeight(w)) return HTMENU;
+    }
     return HTCLIENT;
 }
 

@@ -6,6 +6,7 @@
 // HTTRANSPARENT passes it to the window below, HTCLIENT delivers the client message, HTMENU (a
 // left press on the menu bar) gives the top-level window WM_SYSCOMMAND SC_MOUSEMENU. With a capture
 // every mouse event goes to the capturing window, without a hit test, wherever the pointer is.
+#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -296,7 +297,7 @@ void mouseFromQt(HWND hwnd, QMouseEvent* event, InputEvent::Kind kind, bool onMe
     if (kind != InputEvent::MouseMove && event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
     QPoint local = event->position().toPoint();
-    POINT origin = onMenuBar ? POINT{w->rect.left, w->rect.top} : clientOrigin(w);
+    POINT origin = onMenuBar ? innerOrigin(w) : clientOrigin(w);
     InputEvent e;
     e.kind = kind;
     e.button = event->button() == Qt::RightButton ? 1 : 0;
@@ -436,21 +437,74 @@ HWND SetFocus(HWND hwnd) {
 
 HWND GetFocus() { return wm::fromHandle(focus) ? focus : nullptr; }
 
+namespace {
+
+// Makes top the active window and tells both windows. The desktop is asked to activate its frame only
+// when the change is the program's: asking for what the desktop has just done starts a loop with it.
+HWND activate(HWND top, bool askDesktop) {
+    Window* w = wm::fromHandle(top);
+    HWND old = wm::fromHandle(active) ? active : nullptr;
+    if (!w || w->destroying || top == old) return old;
+    active = top;
+    if (askDesktop && w->frame && w->frame->isVisible() && !automation::active()) w->frame->activateWindow();
+    if (old) SendMessage(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(top));
+    if (active == top && wm::fromHandle(top))
+        SendMessage(top, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
+    return old;
+}
+
+// The enabled, shown window that a disabled owner waits for: its newest enabled owned window, else one
+// further down a chain of modal dialogs (a dialog waiting for its own).
+HWND enabledPopupOf(HWND owner) {
+    for (int depth = 0; owner && depth < 16; ++depth) {
+        HWND waiting = nullptr;
+        const std::vector<HWND>& tops = wm::topLevelWindows();
+        for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+            Window* w = wm::fromHandle(*it);
+            if (!w || w->owner != owner || w->destroying || !wm::isShown(w)) continue;
+            if (!(w->style & WS_DISABLED)) return *it;
+            if (!waiting) waiting = *it;
+        }
+        owner = waiting;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+namespace wm {
+
+void desktopActivated(HWND hwnd) {
+    Window* w = fromHandle(hwnd);
+    if (!w || w->destroying) return;
+    // A modal loop of Qt's own (a message box, the file chooser) keeps the activation.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != w->frame.get()) {
+        modal->raise();
+        modal->activateWindow();
+        return;
+    }
+    HWND popup = (w->style & WS_DISABLED) ? enabledPopupOf(hwnd) : nullptr;
+    if (!popup) {
+        activate(hwnd, false);
+        return;
+    }
+    // The owner of a modal dialog was chosen: the dialog comes forward instead, once.
+    if (Window* p = fromHandle(popup); p && p->frame) {
+        p->frame->raise();
+        p->frame->activateWindow();
+    }
+    activate(popup, false);
+}
+
+}  // namespace wm
+
 HWND SetActiveWindow(HWND hwnd) {
     if (wm::isForeign(hwnd)) {
         registry::raiseForeignWindow(hwnd->foreignWindow);
         return GetActiveWindow();
     }
-    HWND top = wm::topLevelOf(hwnd);
-    Window* w = wm::fromHandle(top);
-    HWND old = wm::fromHandle(active) ? active : nullptr;
-    if (!w || w->destroying || top == old) return old;
-    active = top;
-    if (w->frame && w->frame->isVisible() && !automation::active()) w->frame->activateWindow();
-    if (old) SendMessage(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(top));
-    if (active == top && wm::fromHandle(top))
-        SendMessage(top, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
-    return old;
+    return activate(wm::topLevelOf(hwnd), true);
 }
 
 HWND GetActiveWindow() { return wm::fromHandle(active) ? active : nullptr; }

@@ -142,6 +142,31 @@ void dropQtMenus() {
     qtCleanupRegistered = false;
 }
 
+QColor qtColor(int index) {
+    COLORREF c = GetSysColor(index);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// A pop-up looks like the bar it opens from: the bar's face and size, its colours, its highlight.
+void lookLikeMenuBar(QMenu* popup) {
+    // The bar's titles are in the controls' font: "Arial" of 8 points at 96 pixels an inch, 11 pixels high.
+    QFont face(QStringLiteral("Arial"));
+    face.setPixelSize((8 * 96 + 36) / 72);
+    popup->setFont(face);
+    QPalette colours = popup->palette();
+    colours.setColor(QPalette::Window, qtColor(COLOR_MENU));
+    colours.setColor(QPalette::Button, qtColor(COLOR_MENU));
+    colours.setColor(QPalette::Base, qtColor(COLOR_MENU));
+    colours.setColor(QPalette::WindowText, qtColor(COLOR_MENUTEXT));
+    colours.setColor(QPalette::ButtonText, qtColor(COLOR_MENUTEXT));
+    colours.setColor(QPalette::Text, qtColor(COLOR_MENUTEXT));
+    colours.setColor(QPalette::Highlight, qtColor(COLOR_HIGHLIGHT));
+    colours.setColor(QPalette::HighlightedText, qtColor(COLOR_HIGHLIGHTTEXT));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        colours.setColor(QPalette::Disabled, role, qtColor(COLOR_GRAYTEXT));
+    popup->setPalette(colours);
+}
+
 QMenu* buildQtMenu(HMENU menu) {
     Menu* m = menuFromHandle(menu);
     if (!m) return nullptr;
@@ -151,6 +176,7 @@ QMenu* buildQtMenu(HMENU menu) {
             qtCleanupRegistered = true;
         }
         m->qtMenu = std::make_unique<QMenu>();
+        lookLikeMenuBar(m->qtMenu.get());
         QObject::connect(m->qtMenu.get(), &QMenu::aboutToShow, [menu] {
             Menu* shown = menuFromHandle(menu);
             if (!shown) return;

@@ -281,7 +281,7 @@ void MenuBarWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void menuBarPress(HWND hwnd, POINT screen) {
     Window* w = fromHandle(hwnd);
     if (!w || !w->menuBar) return;
-    trackMenuBar(hwnd, w->menuBar->titleAt(screen.x - w->rect.left), false);
+    trackMenuBar(hwnd, w->menuBar->titleAt(screen.x - innerOrigin(w).x), false);
 }
 
 bool menuBarKey(HWND hwnd, int character) {

@@ -65,6 +65,8 @@ std::unique_ptr<Waker>& waker() {
     static std::unique_ptr<Waker> instance;
     return instance;
 }
+// Threads that post take the waker under this lock, so that stopQueue can delete it under their feet.
+std::mutex wakerMutex;
 
 std::unique_ptr<QTimer>& wakeTimer() {
     static std::unique_ptr<QTimer> instance;
@@ -189,6 +191,7 @@ DWORD now() {
 }
 
 void wake() {
+    std::lock_guard lock(wakerMutex);
     if (queueStopped) return;
     Waker* w = waker().get();
     if (!w) return;
@@ -237,11 +240,12 @@ void startQueue() {
 }
 
 void stopQueue() {
-    // Other threads may still post while the program ends: they find the queue stopped, and the
-    // waker they might be about to use stays in place.
-    queueStopped = true;
+    // Other threads may still post while the program ends: they find the queue stopped. Qt drops the
+    // events still posted to the waker when it goes.
     wakeTimer().reset();
-    (void)waker().release();
+    std::lock_guard lock(wakerMutex);
+    queueStopped = true;
+    waker().reset();
 }
 
 }  // namespace wm
@@ -276,6 +280,19 @@ BOOL WaitMessage() {
         if (automation::active() && automation::runIdle()) continue;
         waitForEvents();
     }
+}
+
+// The caller is busy until the programs end, not idle: script steps wait. The end of a program posts
+// nothing, so it is looked for every 20 ms.
+BOOL WaitForExecOrMessage(LPCSTR programName) {
+    LoopScope scope;
+    MSG msg;
+    while (GetExecUsage(programName) > 0) {
+        if (nextMessage(msg, nullptr, 0, 0, false, true, true)) return TRUE;
+        QTimer::singleShot(20, Qt::PreciseTimer, QCoreApplication::instance(), [] { wm::wake(); });
+        waitForEvents();
+    }
+    return FALSE;
 }
 
 BOOL TranslateMessage(const MSG* msg) {

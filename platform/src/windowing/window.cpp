@@ -276,9 +276,19 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         Window* ownerWindow = wm::fromHandle(w->owner);
         QWidget* ownerFrame = ownerWindow ? ownerWindow->frame.get() : nullptr;
         w->frame = std::make_unique<wm::FrameWidget>(hwnd, ownerFrame);
-        // A pop-up without a caption has no frame from the desktop either.
-        if ((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION)
+        // A pop-up without a caption has no frame from the desktop either; a captioned window's title bar
+        // offers the buttons its style asks for, so that a dialog's caption has the room of the minimise
+        // and maximise buttons it has not.
+        if ((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION) {
             w->frame->setWindowFlag(Qt::FramelessWindowHint, true);
+        } else {
+            Qt::WindowFlags flags = (ownerFrame ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+            if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+            if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+            w->frame->setWindowFlags(flags);
+        }
+        w->desktopFrame = wm::expectedDesktopFrame(w);
         w->frame->setWindowTitle(toQt(w->title));
         w->client = std::make_unique<wm::ClientWidget>(hwnd, w->frame.get());
         w->client->show();

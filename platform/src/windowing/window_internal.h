@@ -57,6 +57,7 @@ struct Window {
     HINSTANCE instance = nullptr;
     RECT rect{};  // the window rectangle: in the parent's client coordinates, on the screen for a top-level
     RECT normalRect{};  // the rectangle while neither minimised nor maximised
+    QMargins desktopFrame;  // a top-level window's frame drawn by the desktop around its Qt widget; none headless
     std::string title;
     bool minimized = false;
     bool maximized = false;
@@ -93,13 +94,20 @@ inline constexpr int menuBarPixels = 20;
 int menuBarHeight(const Window* w);
 QSize clientSize(const Window* w);
 POINT clientOrigin(const Window* w);  // screen coordinates of client (0, 0)
+POINT innerOrigin(const Window* w);   // a top-level window's: screen coordinates of its menu bar, inside the frame
+bool keepsItsSize(const Window* w);   // a top-level window without a thick frame: the user cannot resize it
 bool isShown(const Window* w);        // visible, and every ancestor visible
 void applyGeometry(Window* w);        // the rectangle to the Qt widgets
 // Sets a window's rectangle and tells it (WM_MOVE, WM_SIZE), as MoveWindow does.
 void placeWindow(HWND hwnd, const RECT& rect);
 HWND windowFromScreenPoint(POINT point, bool enabledOnly);
-// Geometry changed by the desktop (a real window manager): the rectangle follows, WM_MOVE/WM_SIZE go out.
-void frameGeometryChanged(HWND hwnd, const QRect& geometry);
+// Geometry changed by the desktop (a real window manager): the rectangle, the frame's outer one, follows and
+// WM_MOVE/WM_SIZE go out. The desktop's frame becomes known once a window is shown: a window that the user
+// may resize keeps its rectangle and its client area shrinks, one that keeps its size keeps its client area.
+void frameGeometryChanged(HWND hwnd);
+bool hasDesktopFrames();  // false headless
+int captionPixels();      // the height of the desktop's title bar, as last seen; the menu bar's before
+QMargins expectedDesktopFrame(const Window* w);  // the frame a new top-level window will get, as last seen
 
 // Painting.
 void ensureImage(Window* w);
@@ -139,6 +147,9 @@ void activateNext(HWND leaving);    // the active window is hidden or destroyed:
 // WM_CAPTURECHANGED: the window is hidden or minimised, or a modal loop starts, so the release of the
 // button would never reach the holder.
 void releaseCaptureWithin(HWND hwnd);
+// The desktop activated a frame (the user's click, the window manager's choice): the layer follows, and a
+// window waiting for its modal dialog hands the activation on to the dialog.
+void desktopActivated(HWND hwnd);
 
 // Menus.
 void attachMenu(Window* w);  // shows w's menu in its bar (lays it out and repaints it), or removes the bar
@@ -231,6 +242,8 @@ public:
     FrameWidget(HWND hwnd, QWidget* parent);
     HWND hwnd;
     bool settingGeometry = false;  // geometry set by the layer, not by the desktop
+    QRect seenFrame;               // the frame's outer rectangle when last looked at
+    void watchFrame(int triesLeft);
 
 protected:
     bool event(QEvent* event) override;

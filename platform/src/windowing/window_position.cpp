@@ -1,6 +1,10 @@
 // Where windows are: rectangles and client areas, showing, moving, stacking, placement, and the
 // window under a point.
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "registry.h"
@@ -49,16 +53,28 @@ int menuBarHeight(const Window* w) {
 }
 
 QSize clientSize(const Window* w) {
-    int width = std::max<LONG>(0, w->rect.right - w->rect.left);
-    int height = std::max<LONG>(0, w->rect.bottom - w->rect.top - menuBarHeight(w));
+    const QMargins& m = w->desktopFrame;
+    int width = std::max<LONG>(0, w->rect.right - w->rect.left - m.left() - m.right());
+    int height = std::max<LONG>(0, w->rect.bottom - w->rect.top - m.top() - m.bottom() - menuBarHeight(w));
     return QSize(width, height);
 }
 
+POINT innerOrigin(const Window* w) {
+    return POINT{w->rect.left + w->desktopFrame.left(), w->rect.top + w->desktopFrame.top()};
+}
+
 POINT clientOrigin(const Window* w) {
-    if (isTopLevel(w)) return POINT{w->rect.left, w->rect.top + menuBarHeight(w)};
+    if (isTopLevel(w)) {
+        POINT inner = innerOrigin(w);
+        return POINT{inner.x, inner.y + menuBarHeight(w)};
+    }
     Window* parent = fromHandle(w->parent);
     POINT origin = parent ? clientOrigin(parent) : POINT{0, 0};
     return POINT{origin.x + w->rect.left, origin.y + w->rect.top};
+}
+
+bool keepsItsSize(const Window* w) {
+    return isTopLevel(w) && !(w->style & WS_THICKFRAME);
 }
 
 bool isShown(const Window* w) {
@@ -68,24 +84,78 @@ bool isShown(const Window* w) {
 }
 
 void applyGeometry(Window* w) {
-    int width = std::max<LONG>(0, w->rect.right - w->rect.left);
-    int height = std::max<LONG>(0, w->rect.bottom - w->rect.top);
     if (w->frame) {
+        const QMargins& m = w->desktopFrame;
+        int width = std::max<LONG>(0, w->rect.right - w->rect.left - m.left() - m.right());
+        int height = std::max<LONG>(0, w->rect.bottom - w->rect.top - m.top() - m.bottom());
+        POINT inner = innerOrigin(w);
         w->frame->settingGeometry = true;
-        if (!w->maximized && !w->minimized) w->frame->setGeometry(w->rect.left, w->rect.top, width, height);
+        if (!w->maximized && !w->minimized) {
+            // Equal minimum and maximum sizes tell the desktop that the window cannot be resized.
+            if (keepsItsSize(w)) w->frame->setFixedSize(width, height);
+            w->frame->setGeometry(inner.x, inner.y, width, height);
+        }
         w->frame->settingGeometry = false;
         int bar = menuBarHeight(w);
         if (w->menuBar) w->menuBar->setGeometry(0, 0, width, bar);
         if (w->client) w->client->setGeometry(0, bar, width, std::max(0, height - bar));
     } else if (w->client) {
+        int width = std::max<LONG>(0, w->rect.right - w->rect.left);
+        int height = std::max<LONG>(0, w->rect.bottom - w->rect.top);
         w->client->setGeometry(w->rect.left, w->rect.top, width, height);
     }
 }
 
-void frameGeometryChanged(HWND hwnd, const QRect& geometry) {
+namespace {
+// The desktop's frame as last seen around a captioned window; the next ones are made to fit it.
+QMargins lastDesktopFrame;
+}  // namespace
+
+int captionPixels() {
+    return lastDesktopFrame.top() > 0 ? lastDesktopFrame.top() : menuBarPixels;
+}
+
+bool hasDesktopFrames() {
+    // The offscreen platform's frame is a pretence of its own: headless windows have none.
+    static const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    return !offscreen;
+}
+
+QMargins expectedDesktopFrame(const Window* w) {
+    bool captioned = (w->style & WS_CAPTION) == WS_CAPTION || !(w->style & WS_POPUP);
+    return captioned ? lastDesktopFrame : QMargins();
+}
+
+void frameGeometryChanged(HWND hwnd) {
     Window* w = fromHandle(hwnd);
-    if (!w) return;
-    RECT rect{geometry.left(), geometry.top(), geometry.left() + geometry.width(), geometry.top() + geometry.height()};
+    if (!w || !w->frame || !hasDesktopFrames()) return;
+    QRect inner = w->frame->geometry();
+    QRect outer = w->frame->frameGeometry();
+    QMargins m(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+               outer.bottom() - inner.bottom());
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0) m = QMargins();
+    RECT rect{outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()};
+    if (m != w->desktopFrame) {
+        // The frame's outer top left stays where the program put it.
+        QMargins before = w->desktopFrame;
+        w->desktopFrame = m;
+        if (!m.isNull()) lastDesktopFrame = m;
+        rect = w->rect;
+        if (keepsItsSize(w)) {
+            rect.right += m.left() + m.right() - before.left() - before.right();
+            rect.bottom += m.top() + m.bottom() - before.top() - before.bottom();
+        }
+        QSize clientBefore = clientSize(w);
+        placeWindow(hwnd, rect);
+        if ((w = fromHandle(hwnd)) && clientSize(w) != clientBefore) {
+            // The rectangle stayed while the client area changed: it is repainted and told.
+            ensureImage(w);
+            invalidate(w, QRect(QPoint(0, 0), clientSize(w)), true);
+            QSize size = clientSize(w);
+            send(hwnd, WM_SIZE, w->maximized ? 2 : 0, MAKELPARAM(size.width(), size.height()));
+        }
+        return;
+    }
     if (rect.left == w->rect.left && rect.top == w->rect.top && rect.right == w->rect.right &&
         rect.bottom == w->rect.bottom)
         return;
@@ -115,7 +185,9 @@ HWND windowFromScreenPoint(POINT point, bool enabledOnly) {
     for (HWND top : order) {
         Window* t = fromHandle(top);
         if (!t || !isShown(t)) continue;
-        const RECT& r = t->rect;
+        // Inside the desktop's frame, which is not the program's.
+        POINT inner = innerOrigin(t);
+        RECT r{inner.x, inner.y, t->rect.right - t->desktopFrame.right(), t->rect.bottom - t->desktopFrame.bottom()};
         if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
             return descend(top);
     }
@@ -277,6 +349,21 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
                      w->rect.bottom + origin.y};
     }
     return TRUE;
+}
+
+BOOL IsCaptionOnScreen(const RECT* windowRect) {
+    if (!windowRect) return FALSE;
+    // In 64 bits: the rectangle may come from any stored numbers.
+    int64_t left = windowRect->left, top = windowRect->top, right = windowRect->right, bottom = windowRect->bottom;
+    if (right <= left || bottom <= top) return FALSE;
+    int64_t captionBottom = std::min<int64_t>(bottom, top + wm::captionPixels());
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QRect area = screen->geometry();
+        if (left < area.left() + int64_t{area.width()} && right > area.left() &&
+            top < area.top() + int64_t{area.height()} && captionBottom > area.top())
+            return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "automation.h"
 #include "window_internal.h"
@@ -46,7 +47,15 @@ FrameWidget::FrameWidget(HWND hwnd, QWidget* parent)
 }
 
 bool FrameWidget::event(QEvent* event) {
+    // The desktop's frame becomes known a while after the window is shown, with no event of its own.
+    if (!settingGeometry && hasDesktopFrames() && isVisible() && !isMinimized() && !isMaximized() && frameGeometry() != seenFrame) {
+        seenFrame = frameGeometry();
+        QTimer::singleShot(0, this, [this] { frameGeometryChanged(hwnd); });
+    }
     switch (event->type()) {
+    case QEvent::Show:
+        if (hasDesktopFrames()) watchFrame(40);
+        break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         // Tab and Backtab are keys of the program, not Qt's focus chain.
@@ -56,12 +65,22 @@ bool FrameWidget::event(QEvent* event) {
     }
     case QEvent::WindowActivate:
         // Headless runs follow the layer's own activation; on a desktop the user's choice counts.
-        if (!automation::active() && GetActiveWindow() != hwnd && fromHandle(hwnd)) SetActiveWindow(hwnd);
+        if (!automation::active()) desktopActivated(hwnd);
         break;
     default:
         break;
     }
     return QWidget::event(event);
+}
+
+// The desktop's frame comes some time after the window is shown, and a window behind a modal box gets no
+// event then: it is looked for a while.
+void FrameWidget::watchFrame(int triesLeft) {
+    QTimer::singleShot(50, this, [this, triesLeft] {
+        frameGeometryChanged(hwnd);
+        Window* w = fromHandle(hwnd);
+        if (w && w->desktopFrame.isNull() && triesLeft > 1 && isVisible()) watchFrame(triesLeft - 1);
+    });
 }
 
 void FrameWidget::closeEvent(QCloseEvent* event) {
@@ -72,14 +91,15 @@ void FrameWidget::closeEvent(QCloseEvent* event) {
 void FrameWidget::keyPressEvent(QKeyEvent* event) { keyFromQt(event, true); }
 void FrameWidget::keyReleaseEvent(QKeyEvent* event) { keyFromQt(event, false); }
 
+// Headless there is no desktop to move or resize a window: the layer's rectangle stands.
 void FrameWidget::moveEvent(QMoveEvent*) {
-    if (settingGeometry || !isVisible() || isMinimized() || isMaximized()) return;
-    frameGeometryChanged(hwnd, geometry());
+    if (settingGeometry || !hasDesktopFrames() || !isVisible() || isMinimized() || isMaximized()) return;
+    frameGeometryChanged(hwnd);
 }
 
 void FrameWidget::resizeEvent(QResizeEvent*) {
-    if (settingGeometry || !isVisible() || isMinimized()) return;
-    frameGeometryChanged(hwnd, geometry());
+    if (settingGeometry || !hasDesktopFrames() || !isVisible() || isMinimized()) return;
+    frameGeometryChanged(hwnd);
 }
 
 void FrameWidget::changeEvent(QEvent* event) {

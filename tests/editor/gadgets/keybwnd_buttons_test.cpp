@@ -10,6 +10,7 @@
 
 #include "automation.h"
 #include "gadgets/gadgets.h"
+#include "shell/midifile.h"
 #include "resources/resources.h"
 #include "shell/startup.h"
 #include "shell/state.h"
@@ -23,7 +24,7 @@ bool fileChosenOnSelect;  // whether command 120 ends with a chosen file (else: 
 LRESULT CALLBACK RECORDWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) {
         commands.push_back(LOWORD(wParam));
-        if (LOWORD(wParam) == CMD_SELECT_MIDI_FILE && fileChosenOnSelect) strcpy(midiFileName, "/tmp/song.mid");
+        if (LOWORD(wParam) == CMD_SELECT_MIDI_FILE && fileChosenOnSelect) strcpy(chosenMidiFile, "/tmp/song.mid");
         return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -54,7 +55,7 @@ struct KeyboardButtons : ::testing::Test {
                                 NULL);
         pump();
         commands.clear();
-        midiFileName[0] = 0;
+        chosenMidiFile[0] = 0;
     }
     void TearDown() override {
         DestroyWindow(mainWindow);
@@ -112,7 +113,7 @@ TEST_F(KeyboardButtons, the_play_button_asks_for_a_file_first_and_plays_nothing_
         {"/tmp/earlier.mid", false, {CMD_PLAY_MIDI_FILE}},
     };
     for (const Case& c : cases) {
-        strcpy(midiFileName, c.chosenBefore);
+        strcpy(chosenMidiFile, c.chosenBefore);
         fileChosenOnSelect = c.chosenOnSelect;
         commands.clear();
         click(playButtonHandle);

@@ -39,4 +39,23 @@ TEST(MidiOut, loading_a_second_patch_first_restores_the_first_as_loaded) {
     EXPECT_EQ(korvan::hex(e2e::readFile(editor.capture)), korvan::hex(expected));
 }
 
+TEST(MidiOut, a_device_that_cannot_write_is_reported_once_and_the_editor_goes_on) {
+    for (const char* options : {"", "rate=31250"}) {
+        Editor editor;
+        editor.devices = korvan::outputDevice("Virtual Wave Blaster", "/dev/full", 2, 201, options);
+        std::string bank = editor.bank("two.cbk", {"--count", "2"});
+        // Two loads and the exit: program changes, volumes and patches, every one of them failing.
+        std::string script = std::string(korvan::chooseOutput) +
+                             "\ndialog Load Patch: push 1\nok\ncommand 106\ndialog Load Patch: select 101 1; push 1\n";
+        e2e::Run run = editor.run(script, {bank});
+        EXPECT_EQ(run.exitCode, 0) << options;
+        EXPECT_TRUE(run.linesOf("script").empty()) << options;
+        EXPECT_EQ(korvan::messages(run),
+                  std::vector<std::string>{"Unable to send to MIDI output device! Changes will not be heard!"})
+            << options;
+        EXPECT_EQ(run.linesOf("beep"), std::vector<std::string>{"beep\thand"}) << options;
+        EXPECT_EQ(korvan::titles(run).size(), 2u) << options;
+    }
+}
+
 }  // namespace

@@ -15,17 +15,7 @@ namespace {
 
 using Settings = std::map<std::string, std::string>;  // "section/key" to value
 
-Settings readSettings(const Editor& editor) {
-    Settings settings;
-    std::istringstream in(e2e::readFile(editor.sandbox.windir + "/korvan.ini"));
-    std::string line, section;
-    while (std::getline(in, line)) {
-        if (line.size() > 1 && line.front() == '[') section = line.substr(1, line.find(']') - 1);
-        else if (size_t equals = line.find('='); equals != std::string::npos)
-            settings[section + "/" + line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return settings;
-}
+Settings readSettings(const Editor& editor) { return korvan::readSettings(editor.sandbox.windir + "/korvan.ini"); }
 
 void writeSettings(const Editor& editor, const std::string& text) {
     e2e::writeFile(editor.sandbox.windir + "/korvan.ini", text);
@@ -210,6 +200,40 @@ TEST(Settings, a_settings_file_that_is_not_a_regular_file_gives_the_defaults_and
         for (size_t at = 0; (at = run.standardError.find("the settings were not saved", at)) != std::string::npos; ++at)
             ++said;
         EXPECT_EQ(said, 1u) << run.standardError;
+    }
+}
+
+// Headless, the one screen is 800 x 800 at (0, 0).
+TEST(Settings, a_main_window_rectangle_that_cannot_be_used_opens_at_the_default_and_is_written_back_so) {
+    struct Case {
+        const char* window;  // the [window] keys
+        std::vector<std::string> opened;  // x, y, width, height
+    } cases[] = {
+        {"x1=99999999999999999999\n", {"0", "0", "639", "479"}},           // overflows into an inverted rectangle
+        {"x2=abc\n", {"0", "0", "639", "479"}},                            // no number: 0
+        {"x1=500\nx2=100\n", {"0", "0", "639", "479"}},                    // inverted
+        {"y1=300\ny2=300\n", {"0", "0", "639", "479"}},                    // empty
+        {"x2=2000000000\n", {"0", "0", "639", "479"}},                      // larger than a window can be
+        {"x1=5000\nx2=5600\n", {"0", "0", "639", "479"}},                  // right of the screen
+        {"y1=-400\ny2=-10\n", {"0", "0", "639", "479"}},                   // the caption above it
+        {"x1=-600\nx2=20\n", {"-600", "0", "620", "479"}},                 // the caption's right end on it
+        {"y1=-10\ny2=400\n", {"0", "-10", "639", "410"}},                  // the caption's lower part on it
+        {"x1=700\ny1=550\nx2=1500\ny2=1000\n", {"700", "550", "800", "450"}},  // its top left corner on it
+    };
+    for (const Case& c : cases) {
+        Editor editor;
+        std::string bank = editor.bank("one.cbk", {"--count", "1"});
+        writeSettings(editor, std::string("[window]\n") + c.window + "[configuration]\nmidiout=201\n");
+        e2e::Run run = editor.run("state main\n", {bank});
+        ASSERT_EQ(run.exitCode, 0) << c.window;
+        std::vector<std::string> state = windowState(run);
+        ASSERT_EQ(state.size(), 6u) << c.window;
+        EXPECT_EQ(std::vector<std::string>(state.begin() + 1, state.begin() + 5), c.opened) << c.window;
+        Settings written = readSettings(editor);
+        EXPECT_EQ(written["window/x1"], c.opened[0]) << c.window;
+        EXPECT_EQ(written["window/y1"], c.opened[1]) << c.window;
+        EXPECT_EQ(std::stol(written["window/x2"]) - std::stol(written["window/x1"]), std::stol(c.opened[2])) << c.window;
+        EXPECT_EQ(std::stol(written["window/y2"]) - std::stol(written["window/y1"]), std::stol(c.opened[3])) << c.window;
     }
 }
 

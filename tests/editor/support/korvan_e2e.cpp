@@ -158,4 +158,16 @@ std::vector<std::string> temporaryFiles(const std::string& directory) {
     return found;
 }
 
+std::map<std::string, std::string> readSettings(const std::string& path) {
+    std::map<std::string, std::string> settings;
+    std::istringstream in(e2e::readFile(path));
+    std::string line, section;
+    while (std::getline(in, line)) {
+        if (line.size() > 1 && line.front() == '[') section = line.substr(1, line.find(']') - 1);
+        else if (size_t equals = line.find('='); equals != std::string::npos)
+            settings[section + "/" + line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return settings;
+}
+
 }  // namespace korvan

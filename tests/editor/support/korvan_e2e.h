@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,8 @@ std::string bytes(const std::string& hexText);
 bool exists(const std::string& path);
 // The save's temporary files (KORVAN.TMP with a unique suffix) in a directory, sorted.
 std::vector<std::string> temporaryFiles(const std::string& directory);
+
+// A settings file's keys as "section/key" to value.
+std::map<std::string, std::string> readSettings(const std::string& path);
 
 }  // namespace korvan

@@ -1,8 +1,10 @@
 // WinExec without a shell, the text viewer, the children's environment and reaping; WinHelp.
 #include <gtest/gtest.h>
+
 #include <spawn.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,6 +139,35 @@ TEST_F(Exec, a_started_program_inherits_no_faults_and_is_reaped_when_it_ends) {
     std::string stat = "/proc/" + pid + "/stat";
     for (int i = 0; i < 1000 && sys::exists(stat); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(sys::exists(stat)) << sys::readFile(stat);
+}
+
+// A program that runs until the file named by its argument appears; without one it ends at once.
+std::string waiter(const sys::ScratchDir& scratch, const std::string& name) {
+    std::string path = scratch.file(name);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    sys::writeFile(path, "#!/bin/sh\n[ -n \"$1\" ] || exit 0\nwhile [ ! -e \"$1\" ]; do sleep 0.01; done\n");
+    chmod(path.c_str(), 0755);
+    return path;
+}
+
+TEST_F(Exec, a_started_program_is_counted_from_its_start_until_it_has_ended) {
+    std::string program = waiter(scratch, "waiter");
+    std::string gate = scratch.file("gate");
+    ASSERT_EQ(WinExec((program + ".exe " + gate).c_str(), SW_RESTORE), 33u);
+    EXPECT_EQ(GetExecUsage((program + ".EXE").c_str()), 1u);
+    EXPECT_EQ(GetExecUsage(program.c_str()), 1u);
+    EXPECT_EQ(GetExecUsage("sys_probe.exe"), 0u);
+    sys::writeFile(gate, "");
+    for (int i = 0; i < 1000 && GetExecUsage(program.c_str()) > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(GetExecUsage(program.c_str()), 0u);
+}
+
+// A chooser gives a path as a whole; its first word names nothing, so the whole line is the program.
+TEST_F(Exec, a_program_path_with_blanks_starts_as_a_whole) {
+    std::string program = waiter(scratch, "My Tools/the mixer");
+    EXPECT_EQ(WinExec(program.c_str(), SW_RESTORE), 33u);
+    EXPECT_EQ(WinExec((scratch.file("My Tools") + "/no such mixer").c_str(), SW_RESTORE), 2u);
 }
 
 TEST(Help, quitting_the_help_answers_true) { EXPECT_TRUE(WinHelp(nullptr, "korvan.hlp", HELP_QUIT, 0)); }

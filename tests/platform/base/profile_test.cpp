@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 #include <chrono>
+#include <vector>
 
 #include "platform.h"
 #include "sys_support.h"
@@ -77,6 +78,33 @@ TEST_F(Profile, a_null_key_lists_the_keys_of_the_section) {
     int length = GetPrivateProfileString("s", nullptr, "", buffer, sizeof buffer, "korvan.ini");
     EXPECT_EQ(length, 4);
     EXPECT_EQ(std::string(buffer, length + 1), std::string("A\0b\0", 5));
+}
+
+TEST_F(Profile, a_list_cut_to_the_buffer_ends_in_two_zeros_inside_it) {
+    give("[s]\nab=1\ncd=2\n");
+    struct Case {
+        int size;
+        int length;
+        std::string list;  // the buffer's bytes
+    } cases[] = {{7, 6, std::string("ab\0cd\0\0", 7)},  // whole
+                 {6, 4, std::string("ab\0c\0\0", 6)},   // the second key cut
+                 {4, 2, std::string("ab\0\0", 4)},       // the first key fills it: nothing of the second
+                 {3, 1, std::string("a\0\0", 3)},
+                 {2, 0, std::string("\0\0", 2)}};
+    for (const Case& c : cases) {
+        std::vector<char> buffer(c.size, 'x');
+        EXPECT_EQ(GetPrivateProfileString("s", nullptr, "", buffer.data(), c.size, "korvan.ini"), c.length)
+            << "size " << c.size;
+        EXPECT_EQ(std::string(buffer.data(), buffer.size()), c.list) << "size " << c.size;
+    }
+}
+
+TEST_F(Profile, a_write_after_a_line_ended_by_a_lone_carriage_return_is_read_back) {
+    give("[fuzz]\rkey=1\r");
+    EXPECT_TRUE(WritePrivateProfileString("fuzz", "key", "2", "korvan.ini"));
+    EXPECT_TRUE(WritePrivateProfileString("other", "kept", "3", "korvan.ini"));
+    EXPECT_EQ(get("fuzz", "key"), "2");
+    EXPECT_EQ(get("other", "kept"), "3");
 }
 
 TEST_F(Profile, a_write_into_a_missing_file_creates_it_and_the_windows_directory) {

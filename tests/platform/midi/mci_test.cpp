@@ -1,8 +1,14 @@
 // The MCI sequencer: playing a file on the lent device, notifying its end, closing early, refusing bad files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <linux/capability.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "midi_test_support.h"
@@ -141,6 +147,56 @@ TEST_F(SequencerTest, a_device_held_by_another_process_fails_the_open) {
     ASSERT_TRUE(holder.waitForOutput("open 0"));
     MCIDEVICEID id = 0;
     EXPECT_EQ(open(song("song.mid", smfwriter::twoTrackSong()), id), MCIERR_SEQ_PORT_INUSE);
+}
+
+// Whether a thread of this process runs with SCHED_FIFO.
+bool aThreadRunsInRealTime() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        if (sched_getscheduler(std::stoi(task.path().filename().string())) == SCHED_FIFO) return true;
+    return false;
+}
+
+TEST_F(SequencerTest, the_player_runs_at_real_time_priority_where_the_system_grants_it) {
+    rlimit limit{};
+    getrlimit(RLIMIT_RTPRIO, &limit);
+    if (geteuid() != 0 && limit.rlim_cur == 0) GTEST_SKIP() << "no real-time priority for this user";
+    smfwriter::Track track;
+    track.event(0, {0x90, 60, 100}).event(96 * 20, {0x80, 60, 0}).end();
+    MCIDEVICEID id = 0;
+    ASSERT_EQ(open(song("long.mid", smfwriter::file(0, 96, {track})), id), 0u);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(play(id), 0u);
+    ASSERT_TRUE(waitForSize(scratch.file("synth.bin"), 3));
+    EXPECT_TRUE(aThreadRunsInRealTime());
+    EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Without CAP_SYS_NICE and with no real-time limit the request is refused, as for an ordinary user.
+TEST_F(SequencerTest, a_refused_real_time_priority_is_said_once_on_standard_error_and_the_file_plays) {
+    rlimit none{0, 0};
+    ASSERT_EQ(setrlimit(RLIMIT_RTPRIO, &none), 0);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct capabilities[2]{};
+    ASSERT_EQ(syscall(SYS_capget, &header, capabilities), 0);
+    capabilities[CAP_SYS_NICE / 32].effective &= ~(1u << (CAP_SYS_NICE % 32));
+    ASSERT_EQ(syscall(SYS_capset, &header, capabilities), 0);
+
+    std::string path = song("song.mid", smfwriter::twoTrackSong(10000));
+    testing::internal::CaptureStderr();
+    for (int round = 1; round <= 2; ++round) {
+        MCIDEVICEID id = 0;
+        ASSERT_EQ(open(path, id), 0u);
+        ASSERT_EQ(play(id), 0u);
+        ASSERT_TRUE(Recorder::instance().waitFor(MM_MCINOTIFY, round));
+        EXPECT_EQ(Recorder::instance().of(MM_MCINOTIFY).back().wParam, WPARAM{MCI_NOTIFY_SUCCESSFUL});
+        EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("MIDI files play without real-time scheduling"), std::string::npos) << said;
+    EXPECT_FALSE(aThreadRunsInRealTime());
+    EXPECT_EQ(readBytes(scratch.file("synth.bin")).size(), 2u * 20u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "midi_test_support.h"
 
@@ -109,6 +110,34 @@ TEST_F(MidiFrontTest, a_long_message_goes_out_whole_and_comes_back_done_with_its
     EXPECT_EQ(header.dwFlags, DWORD{MHDR_DONE});
     EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
     EXPECT_EQ(readBytes(scratch.file("slow.bin")), patch);
+}
+
+TEST_F(MidiFrontTest, a_message_the_device_cannot_write_comes_back_done_and_failed) {
+    useDeviceFile(scratch, "out 2 201 \"Full\" capture=/dev/full\n"
+                           "out 2 203 \"Full, slow\" capture=/dev/full rate=31250\n"
+                           "out 2 205 \"Fine\" capture=fine.bin\n");
+    Bytes bank = records(3);
+    MIDIHDR header{reinterpret_cast<LPSTR>(bank.data()), static_cast<DWORD>(bank.size()), 0, 0, 0, nullptr, 0};
+    struct Case {
+        UINT device;
+        MMRESULT shortResult;
+        DWORD flags;  // after the long message
+    } cases[] = {{0, MMSYSERR_ERROR, MHDR_DONE | MHDR_FAILED},
+                 {1, MMSYSERR_ERROR, MHDR_DONE | MHDR_FAILED},
+                 {2, MMSYSERR_NOERROR, MHDR_DONE}};  // the same header: its mark is cleared at the send
+    for (const Case& c : cases) {
+        HMIDIOUT out = nullptr;
+        ASSERT_EQ(midiOutOpen(&out, c.device, window(), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+        EXPECT_EQ(midiOutShortMsg(out, 0x7F3C91), c.shortResult) << "device " << c.device;
+        ASSERT_EQ(midiOutPrepareHeader(out, &header, sizeof header), MMSYSERR_NOERROR);
+        ASSERT_EQ(midiOutLongMsg(out, &header, sizeof header), MMSYSERR_NOERROR);
+        while (midiOutUnprepareHeader(out, &header, sizeof header) == MIDIERR_STILLPLAYING) std::this_thread::yield();
+        EXPECT_EQ(header.dwFlags, c.flags) << "device " << c.device;
+        EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
+    }
+    Bytes expected{0x91, 0x3C, 0x7F};
+    expected.insert(expected.end(), bank.begin(), bank.end());
+    EXPECT_EQ(readBytes(scratch.file("fine.bin")), expected);
 }
 
 TEST_F(MidiFrontTest, a_whole_bank_of_192_patches_arrives_byte_exact) {

@@ -321,6 +321,29 @@ TEST_F(MenuBarQt, alt_with_a_mnemonic_opens_its_popup_and_left_right_and_the_poi
     EXPECT_FALSE(QApplication::activePopupWidget());
 }
 
+TEST_F(MenuBarQt, a_popup_has_the_face_size_and_navy_highlight_of_the_bar) {
+    bool seen = false;
+    whenOpen([&](QMenu* popup) {
+        seen = true;
+        QFont face = popup->font();
+        EXPECT_EQ(face.family(), "Arial");
+        EXPECT_EQ(face.pixelSize(), 11);
+        // The first item under the pointer is drawn highlighted, as the bar's open title is.
+        QList<QAction*> items = popup->actions();
+        ASSERT_FALSE(items.isEmpty());
+        popup->setActiveAction(items[0]);
+        QRect item = popup->actionGeometry(items[0]);
+        QImage shown = popup->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown.pixel(item.left() + 3, item.center().y()), qRgb(0, 0, 128));
+        EXPECT_EQ(hwnd->menuBar->picture().pixel(2, 2), qRgb(0, 0, 128));
+        popup->close();
+    });
+    pressBar(expectedTitles()[0].first + 1);
+    pump();
+    pump();
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(MenuBarQt, the_grayed_title_does_not_open_and_right_steps_over_it) {
     auto spans = expectedTitles();
     received.clear();

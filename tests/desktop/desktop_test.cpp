@@ -1,0 +1,175 @@
+// The editor on a desktop with a window manager, driven as a person drives it: keys and clicks through
+// xdotool on an Xvfb of its own with openbox. What a window manager can change is held here: activation
+// with a modal dialog, the frame's place, dialogs that keep their size, a dialog's buttons drawn.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "desktop.h"
+#include "korvan_e2e.h"
+
+namespace {
+
+using desktop::Desktop;
+using desktop::Process;
+
+// The editor on the desktop, with no script (a script would run it headless): a bank of five patches,
+// the capturing output chosen in the settings and the change prompt off, so that it starts at Load Patch.
+struct DesktopEditor {
+    Desktop desk;
+    e2e::Sandbox sandbox;
+    std::string transcript = sandbox.path("transcript.txt");
+    Process editor;
+
+    DesktopEditor() {
+        if (!desk.ready()) return;
+        std::string bank = sandbox.path("five.cbk");
+        korvan::makeBank(bank, {"--count", "5"});
+        e2e::writeFile(sandbox.path("devices.txt"),
+                       korvan::outputDevice("Virtual Wave Blaster", sandbox.path("capture.mid")) + "\n");
+        e2e::writeFile(sandbox.windir + "/korvan.ini", "[configuration]\nmidiout=201\n[options]\nwarnings=0\n");
+        editor = Process({e2e::binary("korvan"), bank},
+                         desktop::environment({{"DISPLAY", desk.displayName()},
+                                               {"WAYLAND_DISPLAY", ""},
+                                               {"QT_QPA_PLATFORM", ""},
+                                               // The virtual desktop has no session bus: Qt is told so
+                                               // rather than left looking for one.
+                                               {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+                                               {"ZANTRA_SCRIPT", ""},
+                                               {"ZANTRA_TRANSCRIPT", transcript},
+                                               {"ZANTRA_MIDI", sandbox.path("devices.txt")},
+                                               {"ZANTRA_WINDIR", sandbox.windir},
+                                               {"ZANTRA_RUNTIME", sandbox.runtime},
+                                               {"XDG_RUNTIME_DIR", sandbox.xdgRuntime},
+                                               {"TMPDIR", sandbox.tmp}}),
+                         sandbox.path("stderr.txt"));
+    }
+
+    std::vector<std::string> titles() const {
+        std::vector<std::string> out;
+        std::istringstream lines(e2e::readFile(transcript));
+        for (std::string line; std::getline(lines, line);) {
+            auto f = e2e::fields(line);
+            if (f.size() == 3 && f[0] == "title" && f[1] == "ZantraKorvan") out.push_back(f[2]);
+        }
+        return out;
+    }
+
+    // Percent of one processor the editor takes over three seconds.
+    int processorPercent() {
+        long before = desktop::processorTicks(editor.pid());
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        long after = desktop::processorTicks(editor.pid());
+        return static_cast<int>((after - before) * 100 / (3 * sysconf(_SC_CLK_TCK)));
+    }
+};
+
+// The pixels of a rectangle of a picture hold the face, the shadow or frame and the light edge of a drawn
+// button, not one colour of a blank box.
+bool drawnButton(const Desktop::Picture& picture, int left, int top, int width, int height) {
+    bool face = false, dark = false, light = false;
+    for (int y = top; y < top + height && y < picture.height; ++y)
+        for (int x = left; x < left + width && x < picture.width; ++x) {
+            unsigned c = picture.at(x, y);
+            face |= c == 0xC0C0C0;
+            dark |= c == 0x000000 || c == 0x808080;
+            light |= c == 0xFFFFFF;
+        }
+    return face && dark && light;
+}
+
+TEST(Desktop, the_patch_choice_dialog_waits_quietly_keeps_the_activation_and_takes_keys) {
+    DesktopEditor e;
+    ASSERT_TRUE(e.desk.ready());
+    unsigned long dialog = e.desk.waitForWindow("^Load Patch$");
+    unsigned long main = e.desk.waitForWindow("^Zantra Korvan$");
+    ASSERT_TRUE(dialog && main);
+    // A click on the owner while its dialog runs brings the dialog forward, once.
+    Desktop::Geometry owner = e.desk.geometry(main);
+    e.desk.click(owner.x + owner.width - 20, owner.y + owner.height - 20);
+    EXPECT_LT(e.processorPercent(), 5) << "the editor and the window manager pass the activation to and fro";
+    EXPECT_EQ(e.desk.activeWindow(), dialog);
+    // The third patch, by keys.
+    e.desk.key("Down Down Return");
+    ASSERT_TRUE(e.desk.windowGone(dialog));
+    ASSERT_TRUE(e.desk.waitForWindow("^Zantra Korvan - Patch 002"));
+    EXPECT_EQ(e.desk.activeWindow(), main);
+    e.desk.key("alt+F4");
+    EXPECT_EQ(e.editor.wait(20), 0);
+}
+
+TEST(Desktop, the_patch_name_dialog_takes_typed_text_and_a_click_on_its_ok_button) {
+    DesktopEditor e;
+    ASSERT_TRUE(e.desk.ready());
+    unsigned long choice = e.desk.waitForWindow("^Load Patch$");
+    ASSERT_TRUE(choice);
+    e.desk.key("Return");
+    ASSERT_TRUE(e.desk.windowGone(choice));
+    e.desk.key("ctrl+n");
+    unsigned long dialog = e.desk.waitForWindow("^Patch Name$");
+    ASSERT_TRUE(dialog);
+    EXPECT_LT(e.processorPercent(), 5);
+    e.desk.key("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
+               "BackSpace BackSpace BackSpace");
+    e.desk.type("DESKTOP");
+    // OK sits at (17, 41) in dialog units of 1.5 pixels, 50 by 14 of them.
+    Desktop::Geometry at = e.desk.geometry(dialog);
+    e.desk.click(at.x + 26 + 37, at.y + 62 + 10);
+    ASSERT_TRUE(e.desk.windowGone(dialog));
+    e.desk.key("alt+F4");
+    EXPECT_EQ(e.editor.wait(20), 0);
+    std::vector<std::string> titles = e.titles();
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), "Zantra Korvan - DESKTOP ");
+}
+
+TEST(Desktop, the_frame_is_on_the_screen_dialogs_keep_their_size_and_their_buttons_are_drawn) {
+    DesktopEditor e;
+    ASSERT_TRUE(e.desk.ready());
+    unsigned long dialog = e.desk.waitForWindow("^Load Patch$");
+    unsigned long main = e.desk.waitForWindow("^Zantra Korvan$");
+    ASSERT_TRUE(dialog && main);
+    // The built-in rectangle (0, 0, 639, 479) is the frame's: its title bar starts at the screen's top.
+    std::vector<int> frame = e.desk.frameExtents(main);
+    ASSERT_EQ(frame.size(), 4u);
+    EXPECT_GT(frame[2], 0) << "openbox gives the window a title bar";
+    Desktop::Geometry inner = e.desk.geometry(main);
+    EXPECT_EQ(inner.x - frame[0], 0);
+    EXPECT_EQ(inner.y - frame[2], 0);
+    EXPECT_EQ(inner.width + frame[0] + frame[1], 639);
+    EXPECT_EQ(inner.height + frame[2] + frame[3], 479);
+
+    // The dialog's size hints are equal, so the window manager offers neither resizing nor maximising.
+    std::string hints = e.desk.property(dialog, "WM_NORMAL_HINTS");
+    Desktop::Geometry shown = e.desk.geometry(dialog);
+    std::string size = std::to_string(shown.width) + " by " + std::to_string(shown.height);
+    EXPECT_NE(hints.find("minimum size: " + size), std::string::npos) << hints;
+    EXPECT_NE(hints.find("maximum size: " + size), std::string::npos) << hints;
+    std::string actions = e.desk.property(dialog, "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_EQ(actions.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << actions;
+    EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
+    EXPECT_NE(e.desk.property(main, "_NET_WM_ALLOWED_ACTIONS").find("_NET_WM_ACTION_RESIZE"), std::string::npos);
+
+    // OK and Cancel at (185, 21) and (185, 41), 50 by 14 dialog units: drawn, not blank boxes.
+    Desktop::Picture picture = e.desk.photograph(dialog);
+    ASSERT_EQ(picture.width, shown.width);
+    EXPECT_TRUE(drawnButton(picture, 278, 32, 75, 21)) << "OK";
+    EXPECT_TRUE(drawnButton(picture, 278, 62, 75, 21)) << "Cancel";
+
+    e.desk.key("Return");
+    ASSERT_TRUE(e.desk.windowGone(dialog));
+    e.desk.key("alt+F4");
+    EXPECT_EQ(e.editor.wait(20), 0);
+    auto settings = korvan::readSettings(e.sandbox.windir + "/korvan.ini");
+    EXPECT_EQ(settings["window/x1"], "0");
+    EXPECT_EQ(settings["window/y1"], "0");
+    EXPECT_EQ(settings["window/x2"], "639");
+    EXPECT_EQ(settings["window/y2"], "479");
+}
+
+}  // namespace
