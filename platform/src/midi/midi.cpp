@@ -62,6 +62,9 @@ struct MidiOutDevice {
     bool quiet = false;     // no more notifications (the process is ending)
     bool aborting = false;  // midiOutReset: end the transmission and give everything back
     bool sending = false;   // inside one system-exclusive message: short messages wait
+    // When the wire is free again after the last message; a message already waiting for it follows at
+    // once, so that messages queued back to back take the wire time of their bytes and no more.
+    Clock::time_point wireFree{};
     std::bitset<16 * 128> sounding;
     std::bitset<16> sustained;
     std::thread worker;
@@ -107,6 +110,7 @@ struct MidiOutDevice {
     bool transmit(std::unique_lock<std::mutex>& guard, const std::vector<uint8_t>& bytes) {
         const midi::Pacing& pacing = device->pacing;
         Clock::time_point deadline = Clock::now();
+        if (pacing.baud && deadline < wireFree + std::chrono::milliseconds(2)) deadline = wireFree;
         size_t position = 0;
         bool carried = true;
         while (position < bytes.size() && !aborting && carried) {
@@ -132,6 +136,7 @@ struct MidiOutDevice {
             changed.notify_all();
             if (carried && pacing.baud && !waitUntil(guard, deadline)) break;
         }
+        wireFree = deadline;
         return carried;
     }
 
