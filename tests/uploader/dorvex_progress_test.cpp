@@ -87,6 +87,7 @@ TEST(DorvexProgress, cancel_stops_at_a_record_boundary_and_names_the_patches_sen
     EXPECT_EQ(sent.size() % PATCH, 0u);
     EXPECT_EQ((unsigned char)sent.back(), 0xF7);
     EXPECT_TRUE(bank.compare(0, sent.size(), sent) == 0);
+    EXPECT_EQ(run.exitCode, 1);  // not everything was sent
     std::vector<std::string> boxes = run.linesOf("msgbox");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(e2e::fields(boxes[0])[2],
