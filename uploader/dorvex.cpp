@@ -6,6 +6,7 @@
 #include "common/patchrecord.h"
 #include "common/utility.h"
 #include "uploader/bankcheck.h"
+#include "uploader/upload.h"
 
 #define BUSY_CURSOR 1
 #define EDITOR_CLASS "ZantraKorvan"
@@ -160,12 +161,18 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
 
     if (checkFirstRecord(bank, bankSize) != BANK_ACCEPTED) return failWith("CBK file seems corrupted! (E15)");
 
-    // The whole bank as it is stored, one stream of records back to back: no pacing, no change.
-    if (midiOutLongMsg(midiOut, &midiHeader, sizeof midiHeader) != MMSYSERR_NOERROR)
-        return failWith("Unable to post! (E18)");
-    // The send only starts the transmission; a device that fails to carry it marks the message failed.
+    // The whole bank as it is stored, its records back to back in their order; with a gap set in the
+    // editor's settings, that pause between two records. A record the device failed to carry is E18.
+    int gap = (int)GetPrivateProfileInt("configuration", "uploadgap", 0, "korvan.ini");
+    int sent = 0;
+    int upload = uploadBank(instance, midiOut, bank, bankSize, gap > 0 ? gap : 0, &sent);
+    if (upload == UPLOAD_FAILED) return failWith("Unable to post! (E18)");
+    if (upload == UPLOAD_CANCELLED) {
+        char message[96];
+        wsprintf(message, "Upload cancelled after %d of %d patches. (E19)", sent, (int)(bankSize / PATCH_SIZE));
+        return failWith(message);
+    }
     releaseDevice();
-    if (midiHeader.dwFlags & MHDR_FAILED) return failWith("Unable to post! (E18)");
 
     endRun();
     freeBankMemory(bankMemory);

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <string>
 
+#include "midi/midiin.h"
 #include "midi/midiout.h"
+#include "midi/monitor.h"
 #include "patch/patch.h"
 
 static std::string capturePath;
@@ -48,6 +50,48 @@ static void BM_SetParamUntilLastByteCaptured(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SetParamUntilLastByteCaptured)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// With the MIDI monitor open the path also drops each message into the monitor's ring; the window turns
+// the ring into lines on its timer, counted here after the byte is out, as the window does it between
+// messages.
+static void BM_SetParamUntilLastByteCapturedWithMonitor(benchmark::State& state) {
+    startMonitor();
+    monitorRecording = 1;
+    short value = 0;
+    MonitorEvent event;
+    char line[MONITOR_LINE_SIZE];
+    for (auto _ : state) {
+        long expected = captureSize() + PATCH_SIZE;
+        setParam(PARAM_OFFSET(127), value++ & 0x7F);
+        while (captureSize() < expected) {
+        }
+        while (takeMonitorEvent(&event)) describeMonitorEvent(&event, line);
+    }
+    monitorRecording = 0;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SetParamUntilLastByteCapturedWithMonitor)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// A note arriving on the input, through the thru, until its three bytes are in the capture.
+static void thruNote(benchmark::State& state, int withMonitor) {
+    startMonitor();
+    monitorRecording = (short)withMonitor;
+    MonitorEvent event;
+    char line[MONITOR_LINE_SIZE];
+    for (auto _ : state) {
+        long expected = captureSize() + 3;
+        passMidiThru(0x00643C90);
+        while (captureSize() < expected) {
+        }
+        while (takeMonitorEvent(&event)) describeMonitorEvent(&event, line);
+    }
+    monitorRecording = 0;
+    state.SetItemsProcessed(state.iterations());
+}
+static void BM_ThruNoteUntilCaptured(benchmark::State& state) { thruNote(state, 0); }
+static void BM_ThruNoteUntilCapturedWithMonitor(benchmark::State& state) { thruNote(state, 1); }
+BENCHMARK(BM_ThruNoteUntilCaptured)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ThruNoteUntilCapturedWithMonitor)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 int main(int argc, char** argv) {
     openOutput();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Dorvex on a 192-patch bank (50,880 bytes) to a virtual device at 31,250 baud, whole process, over
-# the wire time of the bank (50,880 x 10 bits / 31,250 = 16.28 s); the target is at most 1.02.
+# the wire time of the bank (50,880 x 10 bits / 31,250 = 16.28 s); the target is at most 1.02, and 1.002
+# with the progress window, which Dorvex shows because its standard error is a file here, not a terminal.
 # One run; not part of ctest. Usage: time_dorvex.sh [BIN_DIR]
 set -euo pipefail
 bin="${1:-$(cd "$(dirname "$0")/../.." && pwd)/build/bin}"
@@ -15,8 +16,8 @@ export ZANTRA_WINDIR="$work/windows" ZANTRA_RUNTIME="$work/runtime" TMPDIR="$wor
 export ZANTRA_MIDI="$work/devices.txt" ZANTRA_TRANSCRIPT=/dev/null QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/xdg"
 
 start=$(date +%s%N)
-"$bin/dorvex" "$work/bank.cbk"
+"$bin/dorvex" "$work/bank.cbk" 2>"$work/stderr.txt"
 end=$(date +%s%N)
 cmp -s "$work/bank.cbk" "$work/capture.bin" || { echo "the capture differs from the bank" >&2; exit 1; }
 awk -v ns="$((end - start))" 'BEGIN { wire = 50880 * 10 / 31250; t = ns / 1e9;
-  printf "dorvex: %.3f s, wire time: %.3f s, ratio: %.4f (target: at most 1.02)\n", t, wire, t / wire }'
+  printf "dorvex: %.3f s, wire time: %.3f s, ratio: %.4f (target: at most 1.002 with the progress window)\n", t, wire, t / wire }'

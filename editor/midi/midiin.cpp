@@ -2,6 +2,7 @@
 #include "midi/midiin.h"
 
 #include "midi/midiout.h"
+#include "midi/monitor.h"
 #include "resources/resources.h"
 #include "shell/state.h"
 
@@ -43,6 +44,7 @@ void closeMidiInput() {
 // a song position, so they pass unchanged.
 void passMidiThru(DWORD message) {
     BYTE status = (BYTE)(message & 0xFF);
+    monitorShortMessage(MONITOR_IN, message);
     if ((status & 0xF0) == 0xC0) return;
     if (status < 0xF0) message = (message & ~(DWORD)0x0F) | (DWORD)destinationChannel();
     sendShortMessage(message);

@@ -1,5 +1,6 @@
 // The MIDI output device, the transmission of the working patch, the program change and the notes.
 #include "midi/midiout.h"
+#include "midi/monitor.h"
 
 #include <atomic>
 #include <cstring>
@@ -141,6 +142,7 @@ void sendRecord(const unsigned char* record) {
     memcpy(transmissionBuffer, record, PATCH_SIZE);
     std::atomic_ref<DWORD>(midiHeader.dwFlags).fetch_and(~(DWORD)MHDR_DONE);
     transmissionPending = midiOutLongMsg(midiOutHandle, &midiHeader, sizeof midiHeader) == MMSYSERR_NOERROR;
+    if (transmissionPending) monitorLongMessage(MONITOR_OUT, transmissionBuffer, PATCH_SIZE);
 }
 
 // A test channel beyond 15 from a hand-edited settings file keeps its low four bits, so it never
@@ -153,7 +155,9 @@ int destinationChannel() {
 // A channel message must not cut into a patch still on its way: it waits until the patch is out.
 void sendShortMessage(DWORD message) {
     waitForTransmission();
-    if (midiOutShortMsg(midiOutHandle, message) == MMSYSERR_ERROR) reportFailedTransmission();
+    MMRESULT result = midiOutShortMsg(midiOutHandle, message);
+    if (result == MMSYSERR_ERROR) reportFailedTransmission();
+    if (result == MMSYSERR_NOERROR) monitorShortMessage(MONITOR_OUT, message);
 }
 
 static DWORD packMessage(int status, int first, int second) {

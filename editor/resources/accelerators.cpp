@@ -30,6 +30,8 @@ static const AccelDef mainAcceleratorItems[] = {
     {FVIRTKEY | FCONTROL | FSHIFT, 'Z', CMD_REDO},
     {FVIRTKEY | FCONTROL, 'Y', CMD_REDO},
     {FVIRTKEY | FCONTROL, 'B', CMD_COMPARE},
+    // The View menu's key.
+    {FVIRTKEY | FCONTROL, 'K', CMD_MIDI_MONITOR},
 };
 
 const AcceleratorResource mainAccelerators = {MAKEINTRESOURCE(IDA_MAIN), mainAcceleratorItems,

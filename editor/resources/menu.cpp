@@ -59,6 +59,12 @@ static const MenuItemDef mainMenuItems[] = {
     {MF_GRAYED, CMD_COMPARE, "&Compare with Bank Version\bCtrl+B"},
     {MF_SEPARATOR, 0, nullptr},
     {MF_END | MF_GRAYED, CMD_COPY_SOURCE, "Copy Source &1 to Source 2"},
+
+    // After the Edit menu: the monitor and the uploader's pacing.
+    {MF_POPUP, 0, "&View"},
+    {0, CMD_MIDI_MONITOR, "MIDI &Monitor\bCtrl+K"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_END, CMD_UPLOAD_GAP, "&Upload Gap..."},
 };
 
 const MenuResource mainMenu = {MAKEINTRESOURCE(IDM_MAIN), mainMenuItems,

@@ -10,7 +10,8 @@ static const DialogResource dialogs[] = {patchSelectionDialog, midiOutDialog, mi
                                          primaryModulationsDialog,
                                          secondaryModulationsDialog,
                                          generalSettingsDialog,
-                                         aboutDialog};
+                                         aboutDialog,
+                                         midiMonitorDialog, uploadGapDialog};
 static const IconResource icons[] = {korvanIcon, zantraIcon,
                                      panelIcons[0], panelIcons[1], panelIcons[2], panelIcons[3],
                                      panelIcons[4], panelIcons[5], panelIcons[6], panelIcons[7]};

@@ -44,6 +44,8 @@
 #define IDD_GENERAL_SETTINGS 10
 #define IDD_PATCH_NAME 11
 #define IDD_ABOUT 12
+#define IDD_MIDI_MONITOR 13
+#define IDD_UPLOAD_GAP 14
 
 // Patch selection dialog (dialog 3).
 #define IDC_PATCH_LIST 101
@@ -58,6 +60,15 @@
 
 // Patch Name dialog (dialog 11).
 #define IDC_PATCH_NAME 101
+
+// MIDI Monitor window (dialog 13).
+#define IDC_MONITOR_LIST 101
+#define IDC_MONITOR_PAUSE 102
+#define IDC_MONITOR_CLEAR 103
+#define IDC_MONITOR_COPY 104
+
+// Upload Gap dialog (dialog 14).
+#define IDC_UPLOAD_GAP 101
 
 // Sampled Sources panel (dialog 2).
 #define IDC_SS_HOLD 101
@@ -183,6 +194,9 @@
 #define CMD_REDO 162
 #define CMD_COMPARE 163
 #define CMD_COPY_SOURCE 164
+// The View menu, after the Edit menu.
+#define CMD_MIDI_MONITOR 170
+#define CMD_UPLOAD_GAP 171
 
 // The refresh command a panel takes as WM_COMMAND: re-read every control from the working patch.
 #define REFRESH_COMMAND 2332
@@ -204,6 +218,8 @@ extern const DialogResource modulationSourcesDialog;
 extern const DialogResource primaryModulationsDialog;
 extern const DialogResource secondaryModulationsDialog;
 extern const DialogResource generalSettingsDialog;
+extern const DialogResource midiMonitorDialog;
+extern const DialogResource uploadGapDialog;
 extern const IconResource panelIcons[8];
 extern const IconResource korvanIcon;
 extern const DialogResource aboutDialog;

@@ -5,6 +5,7 @@
 #include "resources/resources.h"
 #include "shell/editmenu.h"
 #include "shell/mainwnd.h"
+#include "shell/monitordlg.h"
 #include "shell/panelwindows.h"
 #include "shell/midifile.h"
 #include "shell/state.h"
@@ -113,6 +114,14 @@ void runCommand(HWND hwnd, UINT command) {
         break;
     case CMD_COPY_SOURCE:
         copySource(hwnd);
+        break;
+
+    // The View menu.
+    case CMD_MIDI_MONITOR:
+        toggleMonitor(hwnd);
+        break;
+    case CMD_UPLOAD_GAP:
+        runUploadGapDialog(hwnd);
         break;
     }
 }

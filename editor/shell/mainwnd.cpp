@@ -1,5 +1,6 @@
 // MAINWND: the main window's creation, painting, messages and shutdown.
 #include "shell/mainwnd.h"
+#include "shell/monitordlg.h"
 
 #include <cstdlib>
 
@@ -94,6 +95,8 @@ static void shutDown(HWND hwnd) {
         DestroyWindow(panelHandle[panel]);
         panelHandle[panel] = 0;
     }
+    if (monitorHandle) DestroyWindow(monitorHandle);
+    monitorHandle = 0;
     saveSettings(hwnd);
     freePanelProcedures();
     free(workingPatch);

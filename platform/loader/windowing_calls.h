@@ -21,6 +21,19 @@
     CALL(CommDlgExtendedError, ::CommDlgExtendedError)     \
     CALL(FindWindow, ::FindWindow)                         \
     CALL(PostMessage, ::PostMessage)                       \
+    CALL(RegisterClass, ::RegisterClass)                   \
+    CALL(CreateWindow, ::CreateWindow)                     \
+    CALL(DefWindowProc, ::DefWindowProc)                   \
+    CALL(ShowWindow, ::ShowWindow)                         \
+    CALL(DestroyWindow, ::DestroyWindow)                   \
+    CALL(SetWindowText, ::SetWindowText)                   \
+    CALL(MoveWindow, ::MoveWindow)                         \
+    CALL(GetDlgItem, ::GetDlgItem)                         \
+    CALL(PeekMessage, ::PeekMessage)                       \
+    CALL(DispatchMessage, ::DispatchMessage)               \
+    CALL(GetMessage, ::GetMessage)                         \
+    CALL(SetTimer, ::SetTimer)                             \
+    CALL(KillTimer, ::KillTimer)                           \
     CALL(showCursor, cursors::show)
 
 namespace windowing {

@@ -53,6 +53,76 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return calls ? calls->PostMessage(hwnd, message, wParam, lParam) : FALSE;
 }
 
+// A program window of its own (Dorvex's progress): registering its class or making it loads the side;
+// the calls on windows answer without it while it is not loaded, as there is no window then.
+BOOL RegisterClass(const WNDCLASS* windowClass) {
+    const windowing::Calls* calls = windowing::load();
+    return calls ? calls->RegisterClass(windowClass) : FALSE;
+}
+
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter) {
+    const windowing::Calls* calls = windowing::load();
+    return calls ? calls->CreateWindow(className, windowName, style, x, y, width, height, parent, menu, instance,
+                                       parameter)
+                 : nullptr;
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const windowing::Calls* calls = windowing::loaded();
+    return calls ? calls->DefWindowProc(hwnd, message, wParam, lParam) : 0;
+}
+
+BOOL ShowWindow(HWND hwnd, int cmdShow) {
+    const windowing::Calls* calls = windowing::loaded();
+    return calls ? calls->ShowWindow(hwnd, cmdShow) : FALSE;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+    const windowing::Calls* calls = windowing::loaded();
+    return calls ? calls->DestroyWindow(hwnd) : FALSE;
+}
+
+BOOL SetWindowText(HWND hwnd, LPCSTR text) {
+    const windowing::Calls* calls = windowing::loaded();
+    return calls ? calls->SetWindowText(hwnd, text) : FALSE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+    const windowing::Calls* calls = windowing::loaded();
+    return calls ? calls->MoveWindow(hwnd, x, y, width, height, repaint) : FALSE;
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+    const windowing::Calls* calls = windowing::loaded();
+    return calls ? calls->GetDlgItem(dialog, id) : nullptr;
+}
+
+BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
+    const windowing::Calls* calls = windowing::loaded();
+    return calls ? calls->PeekMessage(msg, hwnd, first, last, remove) : FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    const windowing::Calls* calls = windowing::loaded();
+    return calls ? calls->DispatchMessage(msg) : 0;
+}
+
+BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
+    const windowing::Calls* calls = windowing::loaded();
+    return calls ? calls->GetMessage(msg, hwnd, first, last) : FALSE;
+}
+
+UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, TIMERPROC proc) {
+    const windowing::Calls* calls = windowing::loaded();
+    return calls ? calls->SetTimer(hwnd, id, milliseconds, proc) : 0;
+}
+
+BOOL KillTimer(HWND hwnd, UINT id) {
+    const windowing::Calls* calls = windowing::loaded();
+    return calls ? calls->KillTimer(hwnd, id) : FALSE;
+}
+
 // The cursor is shown over the program's windows: without the side there are none, and it shows
 // the current cursor when it starts.
 namespace cursors {

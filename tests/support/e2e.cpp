@@ -133,7 +133,23 @@ Run run(const Sandbox& sandbox, const std::string& program, const Options& optio
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // A terminal for standard error: the parent holds its other side open too, so that reading never
+    // ends before the child has opened it; the reader ends once the parent lets go after the child.
+    int terminal = -1, terminalSide = -1;
+    std::string terminalText;
+    std::thread terminalReader;
+    if (options.standardErrorOnTerminal && (terminal = posix_openpt(O_RDWR | O_NOCTTY)) >= 0 &&
+        grantpt(terminal) == 0 && unlockpt(terminal) == 0) {
+        std::string sidePath = ptsname(terminal);
+        terminalSide = open(sidePath.c_str(), O_RDWR | O_NOCTTY);
+        posix_spawn_file_actions_addopen(&actions, 2, sidePath.c_str(), O_RDWR | O_NOCTTY, 0);
+        terminalReader = std::thread([terminal, &terminalText] {
+            char buffer[4096];
+            for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) terminalText.append(buffer, n);
+        });
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     std::string cwd = options.workingDirectory.empty() ? sandbox.root : options.workingDirectory;
     // The child changes directory, not this process: runs may go on side by side in threads.
@@ -142,7 +158,15 @@ Run run(const Sandbox& sandbox, const std::string& program, const Options& optio
     int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     Run result;
-    if (rc != 0) return result;
+    auto endTerminal = [&] {
+        if (terminalSide >= 0) close(terminalSide);
+        if (terminalReader.joinable()) terminalReader.join();
+        if (terminal >= 0) close(terminal);
+    };
+    if (rc != 0) {
+        endTerminal();
+        return result;
+    }
 
     int status = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
@@ -159,7 +183,8 @@ Run run(const Sandbox& sandbox, const std::string& program, const Options& optio
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::istringstream lines(readFile(transcriptPath));
     for (std::string line; std::getline(lines, line);) result.transcript.push_back(line);
-    result.standardError = readFile(stderrPath);
+    endTerminal();
+    result.standardError = options.standardErrorOnTerminal ? terminalText : readFile(stderrPath);
     return result;
 }
 

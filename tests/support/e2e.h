@@ -38,6 +38,7 @@ struct Options {
     std::map<std::string, std::string> env;        // further variables (override the sandbox's)
     std::string workingDirectory;                  // empty: the sandbox root
     int timeoutSeconds = 60;                       // killed after this (exit code 137)
+    bool standardErrorOnTerminal = false;          // standard error is a pseudo-terminal's (read as it comes)
 };
 
 // The path of a built program: build/bin/<name>.

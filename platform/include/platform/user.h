@@ -449,6 +449,15 @@ BOOL DrawMenuBar(HWND hwnd);
 // Shows the menu at screen (x, y) and posts the chosen WM_COMMAND to owner.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, LPCRECT rect);
 
+// The clipboard: text only. SetClipboardData takes the block over; the layer keeps a copy of its text
+// and frees it, so the caller neither frees nor uses the block afterwards.
+#define CF_TEXT 1
+BOOL OpenClipboard(HWND owner);
+BOOL EmptyClipboard();
+HGLOBAL SetClipboardData(UINT format, HGLOBAL data);
+BOOL IsClipboardFormatAvailable(UINT format);
+BOOL CloseClipboard();
+
 // Accelerators.
 HACCEL LoadAccelerators(HINSTANCE hInstance, LPCSTR name);
 int TranslateAccelerator(HWND hwnd, HACCEL accel, LPMSG msg);

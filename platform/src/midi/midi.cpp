@@ -62,6 +62,11 @@ struct MidiOutDevice {
     bool quiet = false;     // no more notifications (the process is ending)
     bool aborting = false;  // midiOutReset: end the transmission and give everything back
     bool sending = false;   // inside one system-exclusive message: short messages wait
+    // When the wire is free again after the last message, and whether the next message was already
+    // waiting then: it follows at once, so that messages queued back to back take the wire time of
+    // their bytes and no more.
+    Clock::time_point wireFree{};
+    bool nextWaited = false;
     std::bitset<16 * 128> sounding;
     std::bitset<16> sustained;
     std::thread worker;
@@ -107,6 +112,8 @@ struct MidiOutDevice {
     bool transmit(std::unique_lock<std::mutex>& guard, const std::vector<uint8_t>& bytes) {
         const midi::Pacing& pacing = device->pacing;
         Clock::time_point deadline = Clock::now();
+        if (pacing.baud && nextWaited) deadline = wireFree;
+        nextWaited = false;
         size_t position = 0;
         bool carried = true;
         while (position < bytes.size() && !aborting && carried) {
@@ -132,6 +139,9 @@ struct MidiOutDevice {
             changed.notify_all();
             if (carried && pacing.baud && !waitUntil(guard, deadline)) break;
         }
+        wireFree = deadline;
+        // The message being sent is still the queue's first.
+        nextWaited = carried && !aborting && queue.size() > 1;
         return carried;
     }
 

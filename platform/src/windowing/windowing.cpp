@@ -11,6 +11,7 @@
 
 namespace automation {
 void registerBuiltinSteps();
+void registerClipboardStep();  // clipboard.cpp
 }  // namespace automation
 
 namespace {
@@ -33,6 +34,7 @@ void start(char* programPath) {
     registerControlClasses();
     if (automation::active()) {
         automation::registerBuiltinSteps();
+        automation::registerClipboardStep();
         registerControlSteps();
     }
     // Started on first need: the cursor the program set before (Dorvex's busy cursor) goes on screen.

@@ -66,6 +66,8 @@ TEST(MainWindow, the_menu_holds_every_command_with_its_key_hint_and_starting_sta
         {"162", "&Redo\\x08Ctrl+Y", "unchecked", "grayed"},
         {"163", "&Compare with Bank Version\\x08Ctrl+B", "unchecked", "enabled"},
         {"164", "Copy Source &1 to Source 2", "unchecked", "enabled"},
+        {"170", "MIDI &Monitor\\x08Ctrl+K", "unchecked", "enabled"},
+        {"171", "&Upload Gap...", "unchecked", "enabled"},
     };
     std::map<std::string, MenuState> menu = menuOf(run);
     EXPECT_EQ(menu.size(), sizeof expected / sizeof expected[0]);

@@ -1,0 +1,114 @@
+// The MIDI monitor end to end: a session's messages decoded in order, the bound on its lines, Copy.
+#include <gtest/gtest.h>
+
+#include "korvan_e2e.h"
+
+using korvan::Editor;
+
+namespace {
+
+const char* const chooseInput = "dialog Midi In Configuration: push 1";
+const std::string inputDevice = "in 2 202 \"Virtual Keys\"\n";
+
+// The monitor's lines as Copy put them on the clipboard, each without its time column.
+std::vector<std::string> copiedLines(const e2e::Run& run) {
+    std::vector<std::string> lines;
+    std::vector<std::string> copies = run.linesOf("clipboard");
+    if (copies.empty()) return lines;
+    std::vector<std::string> fields = e2e::fields(copies.back());
+    std::string text = fields.size() > 1 ? fields[1] : "";
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find("\\n", start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        size_t time = line.find_first_not_of(' ');
+        size_t afterTime = line.find("  ", time);
+        lines.push_back(afterTime == std::string::npos ? line : line.substr(afterTime + 2));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::string session(Editor& editor, const std::string& steps) {
+    editor.devices += inputDevice;
+    return std::string(chooseInput) + "\n" + korvan::chooseOutput + "\n" + steps;
+}
+
+TEST(MidiMonitor, lists_an_edit_a_gadget_note_and_a_thru_note_in_order_and_copy_gives_them) {
+    Editor editor;
+    std::string bank = editor.bank("one.cbk", {"--count", "1", "--preset", "0=5", "--name", "0=Grand Piano",
+                                               "--param", "0:61=90"});
+    e2e::Run run = editor.run(session(editor, "command 170\n"
+                                              "command 110\n"
+                                              "scroll \"Sampled Sources\" 108 linedown\n"
+                                              "click korvanKeyb 100 30\n"
+                                              "midiin 90 3C 64\n"
+                                              "midiin E0 00 00\n"
+                                              "push \"MIDI Monitor\" 104\n"
+                                              "clipboard\n"
+                                              "no\n"),  // the change prompt at exit
+                              {bank});
+    for (const std::string& line : run.linesOf("script")) ADD_FAILURE() << line;
+    const std::vector<std::string> expected = {
+        "out  Patch \"Grand Piano\", preset 5: Volume 91",
+        "out  Note on E 2, velocity 127, channel 2",
+        "out  Note off E 2, velocity 0, channel 2",
+        "in   Note on C (mid), velocity 100, channel 1",
+        "out  Note on C (mid), velocity 100, channel 2",
+        "in   Pitch bend -8192, channel 1",
+        "out  Pitch bend -8192, channel 2",
+    };
+    EXPECT_EQ(copiedLines(run), expected);
+}
+
+TEST(MidiMonitor, keeps_the_newest_lines_when_more_messages_pass_than_it_holds) {
+    Editor editor;
+    std::string bank = editor.bank("one.cbk", {"--count", "1", "--preset", "0=5"});
+    // Each note arrives and goes out again: two lines a note, 10,200 in all.
+    std::string steps = "command 170\n";
+    const int notes = 5100;
+    for (int i = 0; i < notes; ++i) {
+        char step[32];
+        snprintf(step, sizeof step, "midiin 90 %02X %02X\n", i % 128, 1 + i / 128);
+        steps += step;
+    }
+    steps += "push \"MIDI Monitor\" 104\nclipboard\n";
+    e2e::Run run = editor.run(session(editor, steps), {bank});
+    std::vector<std::string> lines = copiedLines(run);
+    ASSERT_EQ(lines.size(), 10000u);
+    // The first 100 notes are gone: note 100 (E 8 at velocity 1) opens the list, note 5099 ends it.
+    EXPECT_EQ(lines.front(), "in   Note on E 8, velocity 1, channel 1");
+    EXPECT_EQ(lines.back(), "out  Note on B 8, velocity 40, channel 2");
+}
+
+TEST(MidiMonitor, pause_stops_the_listing_and_clear_empties_it) {
+    Editor editor;
+    std::string bank = editor.bank("one.cbk", {"--count", "1", "--preset", "0=5"});
+    e2e::Run run = editor.run(session(editor, "key Ctrl+K\n"
+                                              "midiin B0 07 64\n"
+                                              "check \"MIDI Monitor\" 102\n"
+                                              "midiin C0 03\n"
+                                              "check \"MIDI Monitor\" 102\n"
+                                              "midiin D0 20\n"
+                                              "push \"MIDI Monitor\" 104\n"
+                                              "clipboard\n"
+                                              "push \"MIDI Monitor\" 103\n"
+                                              "midiin A0 3C 10\n"
+                                              "push \"MIDI Monitor\" 104\n"
+                                              "clipboard\n"),
+                              {bank});
+    EXPECT_TRUE(run.linesOf("script").empty());
+    std::vector<std::string> copies = run.linesOf("clipboard");
+    ASSERT_EQ(copies.size(), 2u);
+    const std::vector<std::string> afterClear = {"in   Key pressure C (mid) 16, channel 1",
+                                                 "out  Key pressure C (mid) 16, channel 2"};
+    EXPECT_EQ(copiedLines(run), afterClear);
+    e2e::Run first = run;
+    first.transcript.erase(std::find(first.transcript.begin(), first.transcript.end(), copies[1]));
+    const std::vector<std::string> beforeClear = {
+        "in   Controller 7 = 100, channel 1", "out  Controller 7 = 100, channel 2",
+        "in   Channel pressure 32, channel 1", "out  Channel pressure 32, channel 2"};
+    EXPECT_EQ(copiedLines(first), beforeClear);
+}
+
+}  // namespace
