@@ -251,6 +251,13 @@ bool writeLines(const std::string& name, const std::vector<Line>& lines) {
 
 bool endsLine(const Line& line) { return line.ending.find('\n') != std::string::npos; }
 
+// Gives a line a whole line break before a successor: one without any gets the file's; a lone carriage
+// return, which the reader took off the line's text, gets its line feed, so the text reads back as it was.
+void endLine(Line& line, const std::string& ending) {
+    if (endsLine(line)) return;
+    line.ending = line.ending.empty() ? ending : line.ending + "\n";
+}
+
 bool hasLineBreak(const char* text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
 
 }  // namespace
@@ -347,12 +354,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     } else {
         Line entry{std::string(key) + "=" + value, ending};
         if (header == std::string::npos) {
-            if (!lines.empty() && !endsLine(lines.back())) lines.back().ending = ending;
+            if (!lines.empty()) endLine(lines.back(), ending);
             if (!lines.empty() && !trim(lines.back().text).empty()) lines.push_back(Line{"", ending});
             lines.push_back(Line{"[" + std::string(section) + "]", ending});
             lines.push_back(entry);
         } else {
-            if (!endsLine(lines[lastEntry])) lines[lastEntry].ending = ending;
+            endLine(lines[lastEntry], ending);
             lines.insert(lines.begin() + static_cast<long>(lastEntry) + 1, entry);
         }
     }

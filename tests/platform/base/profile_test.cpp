@@ -105,6 +105,15 @@ TEST_F(Profile, a_write_after_a_line_ended_by_a_lone_carriage_return_is_read_bac
     EXPECT_TRUE(WritePrivateProfileString("other", "kept", "3", "korvan.ini"));
     EXPECT_EQ(get("fuzz", "key"), "2");
     EXPECT_EQ(get("other", "kept"), "3");
+
+    // A value that ends in a carriage return of its own, before the lone one, reads back the same after
+    // a section is added behind it.
+    give("[other]\nkept=a\r\r");
+    std::string kept = get("other", "kept");
+    EXPECT_EQ(kept, "a\r");
+    EXPECT_TRUE(WritePrivateProfileString("fuzz", "key", "2", "korvan.ini"));
+    EXPECT_EQ(get("other", "kept"), kept);
+    EXPECT_EQ(get("fuzz", "key"), "2");
 }
 
 TEST_F(Profile, a_write_into_a_missing_file_creates_it_and_the_windows_directory) {
