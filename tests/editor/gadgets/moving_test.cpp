@@ -1,7 +1,7 @@
 // Test Gadgets Moveable: each gadget drags by its drag area, and the settings file keeps where it went.
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <map>
 
 #include "gadget_support.h"
 
@@ -19,17 +19,14 @@ const Gadget gadgetList[] = {
     {"korvanGraf", "ssgraph", 10, 120, 50, 50},  {"korvanGra2", "aegraph", 10, 220, 50, 50},
 };
 
-// The x and y of a section of korvan.ini.
-std::pair<int, int> savedPlace(const std::string& ini, const std::string& section) {
-    std::istringstream in(ini);
-    std::string line, current;
-    int x = -1, y = -1;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') current = line.substr(1, line.find(']') - 1);
-        else if (current == section && line.rfind("x=", 0) == 0) x = std::stoi(line.substr(2));
-        else if (current == section && line.rfind("y=", 0) == 0) y = std::stoi(line.substr(2));
-    }
-    return {x, y};
+// The x and y of a section of the settings file (-1 where missing).
+std::pair<int, int> savedPlace(const std::string& path, const std::string& section) {
+    std::map<std::string, std::string> settings = korvan::readSettings(path);
+    auto number = [&](const std::string& key) {
+        auto found = settings.find(section + "/" + key);
+        return found == settings.end() ? -1 : std::stoi(found->second);
+    };
+    return {number("x"), number("y")};
 }
 
 // The place of a window from its state line.
@@ -57,7 +54,7 @@ TEST(Moving, while_moveable_each_gadget_drags_by_its_drag_area_and_comes_back_th
         std::string bank = editor.bank("one.cbk", {"--count", "1"});
         e2e::Run first = editor.run(std::string(korvan::chooseOutput) + "\n" + drag(g), {bank});
         EXPECT_EQ(e2e::readFile(editor.capture).size(), 5 + 2 * 265u) << g.className << ": the drag played nothing";
-        EXPECT_EQ(savedPlace(e2e::readFile(editor.sandbox.windir + "/korvan.ini"), g.section),
+        EXPECT_EQ(savedPlace(editor.sandbox.windir + "/korvan.ini", g.section),
                   std::make_pair(g.x + 20, g.y + 15))
             << g.className;
         e2e::Run second = editor.run(std::string("state ") + g.className + "\n", {bank});

@@ -23,17 +23,9 @@ std::vector<std::string> menuChecks(const e2e::Run& run, const std::string& id) 
     return checks;
 }
 
-// A key of the settings file, as "section/key".
+// A key of the settings file, as "section/key"; "" where missing.
 std::string setting(const Editor& editor, const std::string& wanted) {
-    std::istringstream in(e2e::readFile(editor.sandbox.windir + "/korvan.ini"));
-    std::string line, section;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[')
-            section = line.substr(1, line.find(']') - 1);
-        else if (line.find('=') != std::string::npos && section + "/" + line.substr(0, line.find('=')) == wanted)
-            return line.substr(line.find('=') + 1);
-    }
-    return "";
+    return korvan::readSettings(editor.sandbox.windir + "/korvan.ini")[wanted];
 }
 
 void writeSettings(const Editor& editor, const std::string& text) {
