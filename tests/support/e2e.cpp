@@ -168,6 +168,8 @@ Run run(const Sandbox& sandbox, const std::string& program, const Options& optio
         return result;
     }
 
+    std::thread watcher;
+    if (options.whileRunning) watcher = std::thread([&options, pid] { options.whileRunning(pid); });
     int status = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
     for (;;) {
@@ -180,6 +182,7 @@ Run run(const Sandbox& sandbox, const std::string& program, const Options& optio
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    if (watcher.joinable()) watcher.join();
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::istringstream lines(readFile(transcriptPath));
     for (std::string line; std::getline(lines, line);) result.transcript.push_back(line);

@@ -82,6 +82,9 @@ UINT WinExec(LPCSTR commandLine, UINT show);  // 33 started, 2 not found, 31 oth
 // How many programs of this name ("dorvex.exe" or "dorvex") that WinExec started are still running; a
 // program counts from before WinExec returns until it has ended.
 UINT GetExecUsage(LPCSTR programName);
+// How the program of this name that WinExec started and that ended last ended: its exit code, 128 + the
+// signal that ended it, or -1 when none has ended.
+int GetExecExitCode(LPCSTR programName);
 #define HELP_CONTEXT 0x0001
 #define HELP_QUIT 0x0002
 #define HELP_INDEX 0x0003
