@@ -105,6 +105,7 @@ Run run(const Sandbox& sandbox, const std::string& program, const Options& optio
     // Qt wants a private runtime directory of its own; without one it warns on every start.
     env["XDG_RUNTIME_DIR"] = sandbox.xdgRuntime;
     env["TMPDIR"] = sandbox.tmp;
+    env["XDG_STATE_HOME"] = sandbox.path("state");  // recovery copies stay in the run's sandbox
     env["ZANTRA_TRANSCRIPT"] = transcriptPath;
     env["QT_QPA_PLATFORM"] = "offscreen";
     if (options.withScript) {
