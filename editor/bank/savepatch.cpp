@@ -30,14 +30,18 @@ static void discardTemporaryFile(HWND mainWindow, const char* name) {
 }
 
 // Copies the bank into the temporary file, the working patch in place of every record with its preset
-// number, or after the last record when none has it. The message for the first fault, or 0.
+// number, or after the last record when none has it. The message for the first fault, or 0. A bank
+// changed on the disk since the load so that it is no longer a bank of records, or is empty, or ends
+// before the loaded patch's position, is not saved into: the new bank would lose its records.
 static const char* copyBank(HFILE bank, HFILE temporary, unsigned char* record) {
     unsigned char wanted = getPresetByte(workingPatch);
     int replaced = 0;
+    int count = 0;
     for (;;) {
         UINT got = _lread(bank, record, PATCH_SIZE);
         if (got == 0) break;
-        if (got != PATCH_SIZE) return "CBK file seems corrupted! Unable to save.";
+        if (got != PATCH_SIZE || !isFramedPatch(record)) return "CBK file seems corrupted! Unable to save.";
+        ++count;
         const unsigned char* out = record;
         if (getPresetByte(record) == wanted) {
             out = workingPatch;
@@ -45,6 +49,7 @@ static const char* copyBank(HFILE bank, HFILE temporary, unsigned char* record) 
         }
         if (_lwrite(temporary, out, PATCH_SIZE) != PATCH_SIZE) return "Unable to write temporary file!";
     }
+    if (count == 0 || count <= loadedIndex) return "CBK file seems corrupted! Unable to save.";
     if (!replaced && _lwrite(temporary, workingPatch, PATCH_SIZE) != PATCH_SIZE)
         return "Unable to write temporary file!";
     return 0;
