@@ -102,18 +102,58 @@ TEST(Settings, the_next_run_takes_what_the_file_holds_as_it_stands) {
     EXPECT_EQ(written["keyboard/y"], "6");
 }
 
-TEST(Settings, a_test_channel_beyond_fifteen_keeps_its_low_four_bits) {
+// The stored channel counts from 0 (MIDI channel 1) to 15; one beyond the sixteen gives the built-in
+// channel (1, MIDI channel 2) instead of landing on another by its low four bits.
+TEST(Settings, a_test_channel_beyond_the_sixteen_falls_back_to_the_built_in_one) {
     struct Case {
         const char* channel;
         const char* program;
-    } cases[] = {{"0", "C0 00 B0 07 7F"}, {"15", "CF 00 BF 07 7F"}, {"17", "C1 00 B1 07 7F"}, {"-1", "CF 00 BF 07 7F"}};
+        const char* written;
+    } cases[] = {
+        {"0", "C0 00 B0 07 7F", "0"},           {"15", "CF 00 BF 07 7F", "15"},
+        {"16", "C1 00 B1 07 7F", "1"},          {"18", "C1 00 B1 07 7F", "1"},
+        {"-1", "C1 00 B1 07 7F", "1"},          {"65539", "C1 00 B1 07 7F", "1"},
+        {"2147483647", "C1 00 B1 07 7F", "1"},  {"-2147483648", "C1 00 B1 07 7F", "1"},
+    };
     for (const Case& c : cases) {
         Editor editor;
         std::string bank = editor.bank("one.cbk", {"--count", "1"});
         writeSettings(editor, std::string("[configuration]\nmidiout=201\ntestchannel=") + c.channel + "\n");
         e2e::Run run = editor.run("", {bank});
         EXPECT_EQ(korvan::hex(e2e::readFile(editor.capture).substr(0, 5)), c.program) << c.channel;
-        EXPECT_EQ(readSettings(editor)["configuration/testchannel"], c.channel) << "written back as it was read";
+        EXPECT_EQ(readSettings(editor)["configuration/testchannel"], c.written) << c.channel;
+    }
+}
+
+// A gadget's stored place is checked before the gadget is made: one with an edge outside the 16-bit
+// coordinates (a sanitizer finding in the making of its rectangle) takes its built-in place, and that is
+// written back; one just inside stays where it was.
+TEST(Settings, a_gadget_place_at_the_ends_of_the_numbers_gives_its_built_in_place) {
+    struct Case {
+        const char* keyboard;  // [keyboard] x and y; the keyboard is 454 x 60, built in at 70, 10
+        const char* x;
+        const char* y;
+    } cases[] = {
+        {"x=2147483647\ny=5\n", "70", "10"},
+        {"x=5\ny=-2147483648\n", "70", "10"},
+        {"x=2147483647\ny=2147483647\n", "70", "10"},
+        {"x=32314\ny=5\n", "70", "10"},       // its right edge one past 32767
+        {"x=32313\ny=32707\n", "32313", "32707"},
+        {"x=-32768\ny=-32768\n", "-32768", "-32768"},
+        {"x=-32769\ny=5\n", "70", "10"},
+    };
+    for (const Case& c : cases) {
+        Editor editor;
+        std::string bank = editor.bank("one.cbk", {"--count", "1"});
+        writeSettings(editor, std::string("[options]\nsavesettings=1\n[keyboard]\nopen=1\n") + c.keyboard +
+                                  "[joystick]\nx=-2147483648\ny=2147483647\n[configuration]\nmidiout=201\n");
+        e2e::Run run = editor.run("", {bank});
+        EXPECT_EQ(run.exitCode, 0) << c.keyboard;
+        Settings written = readSettings(editor);
+        EXPECT_EQ(written["keyboard/x"], c.x) << c.keyboard;
+        EXPECT_EQ(written["keyboard/y"], c.y) << c.keyboard;
+        EXPECT_EQ(written["joystick/x"], "10");
+        EXPECT_EQ(written["joystick/y"], "10");
     }
 }
 
