@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bank/bank.h"
+#include "common/visibletext.h"
 #include "midi/midiout.h"
 #include "patch/patch.h"
 #include "resources/resources.h"
@@ -77,6 +78,7 @@ static int offerRecoveredPatch(HWND mainWindow, const char* path) {
     char name[DISPLAY_ENTRY_SIZE];
     lstrcpy(name, scanIndex.names[index] + 1);
     for (int end = lstrlen(name); end > 0 && name[end - 1] == ' '; --end) name[end - 1] = 0;
+    makeTextVisible(name);
     char question[160];
     wsprintf(question, "Changes to patch \"%s\" were not saved when Korvan was ended. Keep the recovered patch?",
              name);
@@ -135,6 +137,7 @@ void scanBank(HWND mainWindow, const char* path, int variant) {
     endCompare();
     char title[64];
     wsprintf(title, "%s - %s ", PROGRAM_TITLE, scanIndex.names[chosenIndex] + 1);
+    makeTextVisible(title);
     SetWindowText(mainWindow, title);
 
     if (patchIsLoaded()) restoreSynthesiser();
