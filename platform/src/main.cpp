@@ -7,6 +7,7 @@
 #include <string>
 
 #include "automation.h"
+#include "display_choice.h"
 #include "registry.h"
 #include "windowing.h"
 
@@ -35,10 +36,10 @@ int main(int argc, char** argv) {
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
-    windowing::DisplayChoice display = windowing::chooseDisplay(
+    display::DisplayChoice choice = display::chooseDisplay(
         std::getenv("ZANTRA_SCRIPT"), std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
-    if (!display.platform.empty()) setenv("QT_QPA_PLATFORM", display.platform.c_str(), 1);
-    if (display.positionsLost) {
+    if (!choice.platform.empty()) setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
+    if (choice.positionsLost) {
         const char* slash = std::strrchr(argv[0], '/');
         std::fprintf(stderr, "%s: on Wayland the desktop places the windows: window positions are not kept\n",
                      slash ? slash + 1 : argv[0]);

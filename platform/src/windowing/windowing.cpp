@@ -4,15 +4,11 @@
 #include <memory>
 
 #include "automation.h"
+#include "automation_steps.h"
 #include "cursors.h"
 #include "services.h"
 #include "window_internal.h"
 #include "windowing.h"
-
-namespace automation {
-void registerBuiltinSteps();
-void registerClipboardStep();  // clipboard.cpp
-}  // namespace automation
 
 namespace {
 // Qt keeps argc and argv for the application's life. It sees only the program's name: the
