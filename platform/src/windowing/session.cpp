@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "automation.h"
+#include "automation_steps.h"
 #include "window_internal.h"
 
 namespace {
