@@ -10,11 +10,12 @@
 #define RECOVERY_SIZE (PATH_SIZE + 16 + PATCH_SIZE + 32)
 
 // The recovery file's name for a bank: the state directory and a hash of the bank's real path. The
-// real path, for the file's own check, in realBank. -1 when either does not fit.
-static int recoveryName(const char* bankPath, char* name, char* realBank) {
+// real path, for the file's own check, in realBank. -1 when either does not fit. Only a copy being kept
+// makes the directory.
+static int recoveryName(const char* bankPath, char* name, char* realBank, BOOL keeping) {
     if (ResolveLinks(bankPath, realBank, PATH_SIZE) != 0) return -1;
     char directory[PATH_SIZE];
-    UINT length = GetStateDirectory(directory, sizeof directory);
+    UINT length = GetStateDirectory(directory, sizeof directory, keeping);
     if (length == 0 || length >= sizeof directory) return -1;
     unsigned long long hash = 14695981039346656037ull;
     for (const char* c = realBank; *c; ++c) hash = (hash ^ (unsigned char)*c) * 1099511628211ull;
@@ -27,7 +28,7 @@ static int recoveryName(const char* bankPath, char* name, char* realBank) {
 void keepRecoveryCopy() {
     if (!patchIsLoaded() || !patchHasChanged()) return;
     char name[PATH_SIZE], realBank[PATH_SIZE], temporary[PATH_SIZE];
-    if (recoveryName(openBankPath, name, realBank) != 0) return;
+    if (recoveryName(openBankPath, name, realBank, TRUE) != 0) return;
     static char contents[RECOVERY_SIZE];
     int length = wsprintf(contents, "%s%s\n%d\n", RECOVERY_MAGIC, realBank, (int)loadedIndex);
     memcpy(contents + length, workingPatch, PATCH_SIZE);
@@ -45,7 +46,7 @@ void keepRecoveryCopy() {
 
 int findRecoveredPatch(const char* bankPath, unsigned char* patch, short* index) {
     char name[PATH_SIZE], realBank[PATH_SIZE];
-    if (recoveryName(bankPath, name, realBank) != 0) return -1;
+    if (recoveryName(bankPath, name, realBank, FALSE) != 0) return -1;
     HFILE file = _lopen(name, OF_READ);
     if (file == HFILE_ERROR) return -1;
     static char contents[RECOVERY_SIZE + 1];
@@ -70,5 +71,5 @@ int findRecoveredPatch(const char* bankPath, unsigned char* patch, short* index)
 
 void dropRecoveredPatch(const char* bankPath) {
     char name[PATH_SIZE], realBank[PATH_SIZE];
-    if (recoveryName(bankPath, name, realBank) == 0) DeleteFileDos(name);
+    if (recoveryName(bankPath, name, realBank, FALSE) == 0) DeleteFileDos(name);
 }

@@ -57,9 +57,9 @@ int ResolveLinks(LPCSTR path, LPSTR buffer, int size);
 int GetTempFileName(BYTE driveLetter, LPCSTR prefix, UINT unique, LPSTR tempFileName);
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 // The user's state directory for what a program keeps between runs that is not a setting (a recovery
-// copy): $XDG_STATE_HOME/zantra, else ~/.local/state/zantra, created private to the user. Its length,
-// the size needed when buffer is too small, or 0 when it cannot be made.
-UINT GetStateDirectory(LPSTR buffer, UINT size);
+// copy): $XDG_STATE_HOME/zantra, else ~/.local/state/zantra; with create, made private to the user when
+// missing. Its length, the size needed when buffer is too small, or 0 when it cannot be made.
+UINT GetStateDirectory(LPSTR buffer, UINT size, BOOL create);
 
 // Private-profile files; a file name without a directory lives in the Windows directory.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
