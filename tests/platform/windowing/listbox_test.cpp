@@ -1,9 +1,11 @@
 // A list box that holds only the number of its rows (LBS_NODATA with LBS_OWNERDRAWFIXED): its parent draws
-// each row shown, and the list looks like one that holds the same rows as text.
+// each row shown, and the list looks like one that holds the same rows as text. Controls set to the value
+// they show already are not repainted.
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,14 +38,22 @@ LRESULT CALLBACK PARENTWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return TRUE;
 }
 
-TEST(ListBox, a_list_whose_rows_its_parent_draws_looks_like_a_list_holding_them) {
+// One application for the tests of the process, its controls and the parent's class.
+void startApplication() {
+    static bool started = false;
+    if (started) return;
+    started = true;
     startLayerApplication("listbox_test");
     wm::startWindowManager();
     registerControlClasses();
     WNDCLASS wc{};
     wc.lpfnWndProc = PARENTWND;
     wc.lpszClassName = "ListParent";
-    ASSERT_TRUE(RegisterClass(&wc));
+    RegisterClass(&wc);
+}
+
+TEST(ListBox, a_list_whose_rows_its_parent_draws_looks_like_a_list_holding_them) {
+    startApplication();
     HWND parent = CreateWindow("ListParent", "Lists", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 200, nullptr,
                                nullptr, nullptr, nullptr);
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT;
@@ -90,6 +100,49 @@ TEST(ListBox, a_list_whose_rows_its_parent_draws_looks_like_a_list_holding_them)
     EXPECT_EQ(SendMessage(dataless, LB_GETCURSEL, 0, 0), LB_ERR);
     EXPECT_EQ(SendMessage(dataless, LB_RESETCONTENT, 0, 0), 0);
     EXPECT_EQ(SendMessage(dataless, LB_GETCOUNT, 0, 0), 0);
+    DestroyWindow(parent);
+}
+
+// A panel's refresh sets every control of it: only those whose value changes are repainted.
+TEST(Controls, setting_the_value_a_control_shows_already_repaints_nothing) {
+    startApplication();
+    HWND parent = CreateWindow("ListParent", "Controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 200, nullptr,
+                               nullptr, nullptr, nullptr);
+    HWND label = CreateWindow("STATIC", "64", WS_CHILD | WS_VISIBLE, 0, 0, 40, 12, parent, nullptr, nullptr, nullptr);
+    HWND combo = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 50, 0, 100, 80, parent,
+                              nullptr, nullptr, nullptr);
+    HWND bar = CreateWindow("SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 160, 0, 100, 12, parent, nullptr,
+                            nullptr, nullptr);
+    HWND box = CreateWindow("BUTTON", "Reverse", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, 270, 0, 100, 12, parent,
+                            nullptr, nullptr, nullptr);
+    for (const char* row : {"Sine", "Triangle", "Square"})
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    SendMessage(combo, CB_SETCURSEL, 1, 0);
+    SetScrollRange(bar, SB_CTL, 0, 127, FALSE);
+    SetScrollPos(bar, SB_CTL, 64, TRUE);
+    SendMessage(box, BM_SETCHECK, BST_CHECKED, 0);
+    struct Case {
+        const char* what;
+        HWND control;
+        std::function<void()> set;
+        bool repainted;
+    } cases[] = {
+        {"the label's own text", label, [&] { SetWindowText(label, "64"); }, false},
+        {"another text", label, [&] { SetWindowText(label, "65"); }, true},
+        {"the row shown", combo, [&] { SendMessage(combo, CB_SETCURSEL, 1, 0); }, false},
+        {"another row", combo, [&] { SendMessage(combo, CB_SETCURSEL, 2, 0); }, true},
+        {"the thumb's place", bar, [&] { SetScrollPos(bar, SB_CTL, 64, TRUE); }, false},
+        {"another place", bar, [&] { SetScrollPos(bar, SB_CTL, 70, TRUE); }, true},
+        {"the tick shown", box, [&] { SendMessage(box, BM_SETCHECK, BST_CHECKED, 0); }, false},
+        {"no tick", box, [&] { SendMessage(box, BM_SETCHECK, BST_UNCHECKED, 0); }, true},
+    };
+    for (const Case& c : cases) {
+        wm::paintNow(parent, true);
+        RECT update{};
+        ASSERT_FALSE(GetUpdateRect(c.control, &update, FALSE)) << c.what;
+        c.set();
+        EXPECT_EQ(GetUpdateRect(c.control, &update, FALSE) != FALSE, c.repainted) << c.what;
+    }
     DestroyWindow(parent);
 }
 
