@@ -2,7 +2,8 @@
 //
 // WinExec's first word names the program (a trailing ".exe" dropped), found beside the running
 // binary, then on PATH; the rest of the line after the first space is handed over as one argument,
-// unchanged. "notepad" is the text viewer: $ZANTRA_NOTEPAD split into words, else xdg-open.
+// unchanged. "notepad" is the text viewer: $ZANTRA_NOTEPAD split into words as a shell splits them
+// (quotes and backslashes, no shell run), else xdg-open.
 // A line whose first word names no program but which as a whole is the path of one starts that program.
 // GetExecUsage counts the programs of one name that WinExec started and that have not ended yet.
 #include <dirent.h>
@@ -79,19 +80,47 @@ std::string findProgram(const std::string& name) {
     return "";
 }
 
-std::vector<std::string> splitBlanks(const std::string& text) {
-    std::vector<std::string> words;
+// A setting's command line split into words as a shell splits them, without a shell: blanks part the
+// words; single quotes keep everything up to the next one; double quotes keep everything but a
+// backslash before $ ` " \\ or a line end; a backslash outside quotes keeps the next character (and
+// drops a line end). Nothing is expanded. False for an unclosed quote or a trailing backslash.
+bool splitWords(const std::string& text, std::vector<std::string>& words) {
+    words.clear();
     std::string word;
-    for (char c : text) {
+    bool inWord = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
         if (c == ' ' || c == '\t' || c == '\n') {
-            if (!word.empty()) words.push_back(word);
+            if (inWord) words.push_back(word);
             word.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (c == '\\') {
+            if (++i == text.size()) return false;
+            if (text[i] != '\n') word += text[i];
+        } else if (c == '\'') {
+            size_t close = text.find('\'', i + 1);
+            if (close == std::string::npos) return false;
+            word += text.substr(i + 1, close - i - 1);
+            i = close;
+        } else if (c == '"') {
+            for (++i;; ++i) {
+                if (i == text.size()) return false;
+                if (text[i] == '"') break;
+                if (text[i] == '\\' && i + 1 < text.size() && std::strchr("$`\"\\\n", text[i + 1]) != nullptr) {
+                    if (text[++i] != '\n') word += text[i];
+                } else {
+                    word += text[i];
+                }
+            }
         } else {
             word += c;
         }
     }
-    if (!word.empty()) words.push_back(word);
-    return words;
+    if (inWord) words.push_back(word);
+    return true;
 }
 
 // The environment of a started program. Under a script it runs headless with an empty script of its
@@ -222,6 +251,18 @@ std::string readSmallFile(const std::string& path) {
     return count > 0 ? std::string(buffer, static_cast<size_t>(count)) : "";
 }
 
+// The fields of a line separated by blanks.
+std::vector<std::string> fieldsOf(const std::string& text) {
+    std::vector<std::string> fields;
+    size_t start = text.find_first_not_of(" \n");
+    while (start != std::string::npos) {
+        size_t end = text.find_first_of(" \n", start);
+        fields.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? end : text.find_first_not_of(" \n", end);
+    }
+    return fields;
+}
+
 std::string bootId() {
     std::string id = readSmallFile("/proc/sys/kernel/random/boot_id");
     while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
@@ -234,7 +275,7 @@ std::string processStart(pid_t pid) {
     std::string stat = readSmallFile("/proc/" + std::to_string(pid) + "/stat");
     size_t paren = stat.rfind(')');  // the name in parentheses may hold blanks
     if (paren == std::string::npos) return "";
-    std::vector<std::string> fields = splitBlanks(stat.substr(paren + 1));
+    std::vector<std::string> fields = fieldsOf(stat.substr(paren + 1));
     // fields[0] is field 3, the state.
     if (fields.size() < 20 || fields[0] == "Z" || fields[0] == "X") return "";
     return fields[19];
@@ -244,7 +285,7 @@ std::string noteOf(pid_t pid) { return std::to_string(pid) + " " + processStart(
 
 // True when the process the note names is still running.
 bool viewerRunning(const std::string& note) {
-    std::vector<std::string> fields = splitBlanks(note);
+    std::vector<std::string> fields = fieldsOf(note);
     if (fields.size() != 3 || fields[2] != bootId()) return false;
     char* end = nullptr;
     long pid = std::strtol(fields[0].c_str(), &end, 10);
@@ -364,6 +405,18 @@ bool failedAtOnce(pid_t viewer, bool& ended) {
     }
 }
 
+// Starts program and waits for the verdict: a program that fails at once has failed to start. One
+// still running then is left to a thread of its own, which waits for it.
+UINT spawnJudged(const std::string& program, const std::vector<std::string>& words) {
+    pid_t pid = 0;
+    int error = startProcess(program, words, pid);
+    if (error != 0) return resultOf(error);
+    bool ended = false;
+    bool failed = failedAtOnce(pid, ended);
+    if (!ended) reapInBackground(pid);
+    return failed ? execFailed : execStarted;
+}
+
 // Starts the viewer on its copy and waits for its verdict: the start returns once the viewer is
 // running past the verdict time or has ended well. A viewer that could not be started or failed at
 // once loses its copy. One still running is waited for in the background, as every started program.
@@ -402,7 +455,8 @@ UINT execute(const std::string& commandLine) {
     }
 
     const char* viewer = std::getenv("ZANTRA_NOTEPAD");
-    std::vector<std::string> words = splitBlanks(viewer != nullptr ? viewer : "");
+    std::vector<std::string> words;
+    if (!splitWords(viewer != nullptr ? viewer : "", words)) return execFailed;
     if (words.empty()) words.push_back("xdg-open");
     std::string program = findProgram(words[0]);
     if (program.empty()) return execNotFound;
@@ -437,6 +491,7 @@ UINT WinExec(LPCSTR commandLine, UINT show) {
 // HELP_QUIT closes nothing (the viewer is the desktop's); every other command opens the start page in
 // the viewer: $ZANTRA_HELPVIEWER split into words with the page appended, else xdg-open. Under a script
 // a viewer is started only when $ZANTRA_HELPVIEWER names one; otherwise the page only has to be there.
+// A viewer that cannot be started, or that fails at once (xdg-open without a browser), is a failure.
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
     std::string file = helpFile != nullptr ? helpFile : "";
     if (command == HELP_QUIT) {
@@ -446,12 +501,13 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
     std::string page = helpIndex();
     bool ok = !page.empty();
     const char* chosen = std::getenv("ZANTRA_HELPVIEWER");
-    std::vector<std::string> words = splitBlanks(chosen != nullptr ? chosen : "");
+    std::vector<std::string> words;
+    if (!splitWords(chosen != nullptr ? chosen : "", words)) ok = false;
     if (ok && (!words.empty() || !automation::active())) {
         if (words.empty()) words.push_back("xdg-open");
         std::string viewer = findProgram(words[0]);
         words.push_back(page);
-        ok = !viewer.empty() && spawn(viewer, words) == execStarted;
+        ok = !viewer.empty() && spawnJudged(viewer, words) == execStarted;
     }
     automation::transcribe({"help", file, "index", ok ? "ok" : "fail"});
     return ok ? TRUE : FALSE;
