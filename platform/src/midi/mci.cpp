@@ -47,6 +47,7 @@ struct Sequence {
     bool playRequested = false;
     bool playing = false;   // from the play's request until its end
     bool quitting = false;  // the sequence is going: the player ends
+    bool ready = false;     // the player waits for its first play, at its priority
     Clock::time_point playStart;
     HWND notifyWindow = nullptr;  // a play's pending notification, posted once by whoever ends it
     bool notifyPending = false;
@@ -70,6 +71,9 @@ struct Sequence {
             realTimeError = error;
         }
         wake.notify_all();
+        // The open returns with the player waiting, so that a play right after it finds it there.
+        std::unique_lock guard(mutex);
+        wake.wait(guard, [&] { return ready; });
     }
 
     // Ends a play in progress; posts its pending notification with code (0: none).
@@ -140,6 +144,8 @@ struct Sequence {
         // The least timer slack: woken at each deadline, not up to 50 us after it, at any priority.
         prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         std::unique_lock guard(mutex);
+        ready = true;
+        wake.notify_all();
         for (;;) {
             wake.wait(guard, [&] { return quitting || playRequested; });
             if (quitting) return;
