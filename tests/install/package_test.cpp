@@ -68,8 +68,10 @@ TEST(DebianPackage, holds_the_suite_declares_its_libraries_and_passes_the_checks
     ASSERT_EQ(shell("dpkg-deb -e " + shellWord(deb) + " " + shellWord(control)).status, 0);
     for (const char* script : {"preinst", "postinst", "prerm", "postrm"}) EXPECT_FALSE(fs::exists(control + "/" + script)) << script;
     install::Result lint = shell("lintian --display-info --tag-display-limit 0 " + shellWord(deb));
-    for (const char* kind : {"\nE: ", "\nW: ", "hardening-", "ldconfig"})
-        EXPECT_FALSE(contains("\n" + lint.output, kind)) << kind << "\n" << lint.output;
+    std::vector<std::string> refused = {"\nE: ", "\nW: ", "ldconfig"};
+    // The sanitizer build leaves Debian's flags out (fortified functions would hide overflows from it).
+    if (ZANTRA_DEBIAN_HARDENED) refused.push_back("hardening-");
+    for (const std::string& kind : refused) EXPECT_FALSE(contains("\n" + lint.output, kind)) << kind << "\n" << lint.output;
 
     // The programs run from the package's tree as it would be installed.
     for (const char* program : {"korvan", "lumet", "dorvex"}) {
