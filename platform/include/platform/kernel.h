@@ -89,6 +89,9 @@ UINT GetExecUsage(LPCSTR programName);
 // How the program of this name that WinExec started and that ended last ended: its exit code, 128 + the
 // signal that ended it, or -1 when none has ended.
 int GetExecExitCode(LPCSTR programName);
+// Whether WinExec would find the program of this name ("pavucontrol", a trailing ".exe" dropped): beside
+// the running binary, then on PATH. A call of the layer's own.
+BOOL ProgramExists(LPCSTR programName);
 #define HELP_CONTEXT 0x0001
 #define HELP_QUIT 0x0002
 #define HELP_INDEX 0x0003
