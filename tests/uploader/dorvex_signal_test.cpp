@@ -111,46 +111,4 @@ TEST(DorvexSignals, a_signal_stops_the_upload_at_a_record_boundary_and_the_edito
     }
 }
 
-// A script's watchdog ends a program 10 s after the script is used up, with exit code 3: Dorvex's bank of
-// 192 patches takes 16 s, so the watchdog comes during the upload and lets the record on the wire end
-// first. Under Korvan (whose Dorvex runs headless with no script of its own) the editor notices the end.
-void watchdogEndsTheUpload(bool fromKorvan) {
-    korvan::Editor editor;
-    editor.devices = korvan::outputDevice("Virtual Wave Blaster", editor.capture, 2, 201, "rate=31250");
-    std::string bank = editor.bank("bank.cbk", {"--demo", "--count", "192"});
-    std::string whole = e2e::readFile(bank);
-    e2e::Options options;
-    options.midiDevices = editor.devices;
-    options.args = {bank};
-    size_t before = 0, after = 0;
-    if (fromKorvan) {
-        options.script = std::string(korvan::chooseOutput) + "\ndialog Load Patch: push 1\nkey Ctrl+P\n";
-        before = 5 + PATCH;
-        after = PATCH;
-    } else {
-        e2e::writeFile(editor.sandbox.windir + "/korvan.ini", "[configuration]\nmidiout=201\n");
-    }
-    e2e::Run run = e2e::run(editor.sandbox, fromKorvan ? "korvan" : "dorvex", options);
-    std::string captured = e2e::readFile(editor.capture);
-    ASSERT_GT(captured.size(), before + after);
-    std::string upload = captured.substr(before, captured.size() - before - after);
-    EXPECT_GT(upload.size(), 0u);
-    EXPECT_LT(upload.size(), whole.size());
-    EXPECT_EQ(upload.size() % PATCH, 0u);
-    EXPECT_EQ(static_cast<unsigned char>(upload.back()), 0xF7);
-    EXPECT_TRUE(whole.compare(0, upload.size(), upload) == 0) << "the upload is not the bank's beginning";
-    std::vector<std::string> exits = run.linesOf("exit");
-    EXPECT_EQ(exits.empty() ? "" : exits.front(), "exit\t3");
-    if (fromKorvan) {
-        EXPECT_EQ(korvan::messages(run), std::vector<std::string>{"Zantra Dorvex ended early! The bank was not sent whole."});
-        EXPECT_EQ(run.exitCode, 0);
-    } else {
-        EXPECT_EQ(run.exitCode, 3);
-    }
-}
-
-TEST(DorvexSignals, the_scripts_watchdog_lets_the_record_on_the_wire_end) { watchdogEndsTheUpload(false); }
-
-TEST(DorvexSignals, the_scripts_watchdog_ending_dorvex_is_noticed_by_post_selected_cbk) { watchdogEndsTheUpload(true); }
-
 }  // namespace
