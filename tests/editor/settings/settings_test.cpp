@@ -196,6 +196,52 @@ TEST(Settings, a_run_that_starts_minimised_keeps_the_rectangle_it_read) {
     EXPECT_EQ(written["window/y2"], "430");
 }
 
+// A settings file beyond the 16 MiB the reader takes would be written back cut short, its last sections
+// lost: it is left as it is, and standard error says once that the settings were not saved.
+TEST(Settings, a_settings_file_larger_than_the_reader_takes_is_left_untouched) {
+    Editor editor;
+    std::string bank = editor.bank("one.cbk", {"--count", "1"});
+    std::string text = "[configuration]\nmidiout=201\n[options]\nsavesettings=1\n[filler]\n";
+    std::string filler = "k=" + std::string(1000, 'x') + "\n";
+    while (text.size() < 16u * 1024 * 1024) text += filler;
+    text += "[last]\nkept=1\n";
+    writeSettings(editor, text);
+    e2e::Run run = editor.run("", {bank});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(e2e::readFile(editor.sandbox.windir + "/korvan.ini") == text) << "the file was written";
+    std::string said = "korvan.ini is larger than the 16 MiB a settings file may hold and is left as it is; the "
+                       "settings were not saved\n";
+    EXPECT_NE(run.standardError.find(said), std::string::npos) << run.standardError;
+    EXPECT_EQ(run.standardError.find("settings were not saved"), run.standardError.rfind("settings were not saved"));
+}
+
+// A settings file that cannot be written (a full disk; here no file may grow, as ulimit -f 0 makes it) is
+// said once on standard error, whatever the number of keys written, and the file stays as it was.
+TEST(Settings, settings_that_cannot_be_written_are_said_once) {
+    Editor editor;
+    std::string bank = editor.bank("one.cbk", {"--count", "1"});
+    editor.devices = korvan::outputDevice("Virtual Wave Blaster", "");  // no capture: nothing else is written
+    std::string text = "[configuration]\nmidiout=201\n[options]\nsavesettings=1\n";
+    writeSettings(editor, text);
+    std::string wrapper = editor.sandbox.path("full-disk.sh");
+    e2e::writeFile(wrapper, "#!/bin/sh\ntrap '' XFSZ\nulimit -f 0\nexec '" + e2e::binary("korvan") + "' \"$@\"\n");
+    chmod(wrapper.c_str(), 0755);
+    e2e::Options options;
+    options.args = {bank};
+    options.withScript = true;
+    options.midiDevices = editor.devices;
+    options.env = {{"ZANTRA_TRANSCRIPT", "/dev/null"}};  // a transcript file could not grow either
+    options.standardErrorOnTerminal = true;              // nor a file for standard error
+    e2e::Run run = e2e::run(editor.sandbox, wrapper, options);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_TRUE(e2e::readFile(editor.sandbox.windir + "/korvan.ini") == text);
+    size_t said = 0;
+    for (size_t at = 0; (at = run.standardError.find("settings were not saved", at)) != std::string::npos; ++at) ++said;
+    EXPECT_EQ(said, 1u) << run.standardError;
+    EXPECT_NE(run.standardError.find("korvan.ini could not be written (File too large)"), std::string::npos)
+        << run.standardError;
+}
+
 // A character device of the sandbox's own (the null device's numbers), so that a fault cannot reach
 // the system's; /dev/null itself where devices cannot be made.
 std::string makeDevice(const std::string& path) {
