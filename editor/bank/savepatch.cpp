@@ -7,6 +7,7 @@
 #include "shell/messages.h"
 
 #define TEMPORARY_NAME "KORVAN.TMP"
+#define STALE_TEMPORARY_SECONDS (5 * 60)  // no save of a running editor takes this long
 
 // KORVAN.TMP in the directory of the real bank (its links resolved), so that the final replace stays
 // inside one directory; the unique suffix is added as the file is made. -1 when the name does not fit.
@@ -68,7 +69,11 @@ int savePatch(HWND mainWindow) {
     }
     char temporaryName[PATH_SIZE];
     HFILE temporary = HFILE_ERROR;
-    if (buildTemporaryName(temporaryName) == 0) temporary = CreateUniqueFile(temporaryName);
+    if (buildTemporaryName(temporaryName) == 0) {
+        // What a killed editor left beside its banks goes at the next save in the folder.
+        RemoveStaleUniqueFiles(temporaryName, STALE_TEMPORARY_SECONDS);
+        temporary = CreateUniqueFile(temporaryName);
+    }
     if (temporary == HFILE_ERROR) {
         errorBox(mainWindow, "Unable to create temporary file!");
         return -1;

@@ -48,6 +48,10 @@ int ReplaceFileAtomic(LPCSTR from, LPCSTR to);
 // Creates a new file exclusively (never through a link, never over a file that is there) under the
 // name in path with a unique suffix appended, and puts the name made into path (256 bytes).
 HFILE CreateUniqueFile(LPSTR path);
+// Removes the files that CreateUniqueFile made from path's name in its directory and that a program
+// ended before it could (killed): a regular file of this user with mode 0600 and one name, untouched
+// for more than olderThanSeconds and held open by no program. The number removed.
+int RemoveStaleUniqueFiles(LPCSTR path, UINT olderThanSeconds);
 // The absolute path of the file that path names, every symbolic link on the way resolved. 0, or -1 when
 // nothing is there or the result does not fit size bytes.
 int ResolveLinks(LPCSTR path, LPSTR buffer, int size);
