@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bank/bank.h"
+#include "library/library.h"
 #include "midi/midiout.h"
 #include "patch/patch.h"
 #include "resources/resources.h"
@@ -118,4 +119,5 @@ void scanBank(HWND mainWindow, const char* path, int variant) {
     refreshPanelsAndGraphs();
     sendProgram();
     sendPatch();
+    followLoadedPatch(mainWindow);
 }

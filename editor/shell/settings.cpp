@@ -5,6 +5,7 @@
 #include "shell/settings.h"
 
 #include "bank/bank.h"
+#include "library/library.h"
 #include "midi/midiin.h"
 #include "midi/midiout.h"
 #include "patch/patch.h"
@@ -90,6 +91,7 @@ int loadSettings(int showState) {
     }
     for (int panel = 0; panel < PANEL_COUNT; ++panel)
         readPlace(panelSection[panel], &panelOpenFlag[panel], &rememberedPosition[panel]);
+    readPlace("librarian", &bankWindowOpenFlag, &bankWindowPosition);
     return showState;
 }
 
@@ -130,4 +132,6 @@ void saveSettings(HWND hwnd) {
     if (!patchIsLoaded()) return;
     for (int panel = 0; panel < PANEL_COUNT; ++panel)
         writePlace(panelSection[panel], panelOpenFlag[panel], rememberedPosition[panel]);
+    // A librarian never opened leaves the settings file as the editor without it writes it.
+    if (libraryWasUsed()) writePlace("librarian", bankWindowOpenFlag, bankWindowPosition);
 }
