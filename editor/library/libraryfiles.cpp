@@ -71,10 +71,10 @@ int readSysexFile(HWND owner, const char* path, unsigned char* records, int* cou
     _lclose(file);
     const char* failure = 0;
     if (got == (UINT)-1) failure = "Unable to open file!";
-    else if (got > MAX_BANK_SIZE) failure = "More than 192 patches found! Nothing was imported.";
-    else if (got == 0 || got % PATCH_SIZE != 0) failure = "This file does not hold whole patches! Nothing was imported.";
+    else if (got > MAX_BANK_SIZE) failure = "More than 192 patches found! Nothing was changed.";
+    else if (got == 0 || got % PATCH_SIZE != 0) failure = "This file does not hold whole patches! Nothing was changed.";
     for (UINT at = 0; !failure && at < got; at += PATCH_SIZE)
-        if (!isFramedPatch(data + at)) failure = "This file does not hold whole patches! Nothing was imported.";
+        if (!isFramedPatch(data + at)) failure = "This file does not hold whole patches! Nothing was changed.";
     if (failure) {
         errorBox(owner, failure);
         return -1;
@@ -151,7 +151,7 @@ int importSounds(HWND owner, int bank, int slot) {
     int count = 0;
     if (readSysexFile(owner, file, records, &count) != 0) return -1;
     if (slot + count > MAX_PATCHES) {
-        errorBox(owner, "Not enough free slots in the bank! Nothing was imported.");
+        errorBox(owner, "Not enough free slots in the bank! Nothing was changed.");
         return -1;
     }
     recordLibraryStep();
