@@ -85,7 +85,7 @@ int translateLibraryKey(LPMSG msg);
 // Whether the window shows the bank the working patch came from.
 int libraryHoldsOpenBank();
 // Save Patch while the window holds the open bank: the working patch into its slot, then the bank
-// saved whole. 1 when saved, else 0.
+// saved whole. 0 when saved, -1 after a failure, which has shown its message.
 int saveLibraryPatch(HWND mainWindow);
 // After a load through the scan: the window follows the newly open bank.
 void followLoadedPatch(HWND mainWindow);

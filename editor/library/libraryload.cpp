@@ -54,18 +54,18 @@ void loadLibrarySlot(HWND mainWindow, int slot) {
 int saveLibraryPatch(HWND mainWindow) {
     if (!bankIsChanged(OPEN_BANK)) {
         int saved = savePatch(mainWindow);
-        if (saved == 1 && readLibraryBank(OPEN_BANK, openBankPath, mainWindow) == 0) findLoadedSlot();
+        if (saved == 0 && readLibraryBank(OPEN_BANK, openBankPath, mainWindow) == 0) findLoadedSlot();
         refreshBankLists();
         return saved;
     }
     if (!patchIsLoaded()) {
         errorBox(mainWindow, "No data to save!");
-        return 0;
+        return -1;
     }
     LibraryBank& b = libraryBank[OPEN_BANK];
     if (loadedSlot == NO_SLOT && b.count >= MAX_PATCHES) {
         errorBox(mainWindow, "The bank is full! It holds 192 patches at most.");
-        return 0;
+        return -1;
     }
     recordLibraryStep();
     if (loadedSlot == NO_SLOT) {
@@ -74,8 +74,8 @@ int saveLibraryPatch(HWND mainWindow) {
         noteLoadedSlotMoved();
     }
     putSound(OPEN_BANK, loadedSlot, workingPatch);
-    int saved = saveLibraryBank(mainWindow, OPEN_BANK) == 0;
-    if (saved) memcpy(referencePatch, workingPatch, PATCH_SIZE);
+    int saved = saveLibraryBank(mainWindow, OPEN_BANK);
+    if (saved == 0) memcpy(referencePatch, workingPatch, PATCH_SIZE);
     updateChangedMarks(OPEN_BANK);
     refreshBankLists();
     return saved;

@@ -50,7 +50,7 @@ void runCommand(HWND hwnd, UINT command) {
         break;
     case CMD_SAVE_PATCH:
         // With the bank window on the open bank, the patch goes where the window shows its sound.
-        if ((libraryHoldsOpenBank() ? saveLibraryPatch(hwnd) : savePatch(hwnd)) == 1) endCompareAfterSave();
+        if ((libraryHoldsOpenBank() ? saveLibraryPatch(hwnd) : savePatch(hwnd)) == 0) endCompareAfterSave();
         break;
     case CMD_LOAD_PATCH:
         loadPatch(hwnd);
