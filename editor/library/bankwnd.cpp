@@ -122,6 +122,7 @@ void findLoadedSlot() {
 }
 
 static void closeBankWindow(HWND mainWindow) {
+    lstrcpy(otherBankPath, libraryBank[OTHER_BANK].path);
     RECT frame;
     GetWindowRect(bankWindow, &frame);
     bankWindowPosition.x = frame.left;
@@ -149,6 +150,10 @@ void toggleBankWindow(HWND mainWindow) {
     libraryBank[OTHER_BANK].path[0] = 0;
     libraryBank[OTHER_BANK].count = 0;
     libraryFile[OTHER_BANK].count = 0;
+    // The other bank of the last time comes back; one that has gone since is left out without a word.
+    OFSTRUCT info;
+    if (otherBankPath[0] && OpenFile(otherBankPath, &info, OF_READ | OF_EXIST) != HFILE_ERROR)
+        readLibraryBank(OTHER_BANK, otherBankPath, mainWindow);
     findLoadedSlot();
     activeList = OPEN_BANK;
     copiedSlot = NO_SLOT;
@@ -160,7 +165,9 @@ void toggleBankWindow(HWND mainWindow) {
         MessageBeep(MB_ICONHAND);
         return;
     }
+    // Opened by its command, the window comes to the front to be used at once.
     ShowWindow(bankWindow, SW_SHOWNORMAL);
+    SetActiveWindow(bankWindow);
     windowWasOpened = 1;
     enableLibraryMenu(mainWindow, 1);
 }

@@ -39,6 +39,7 @@ extern short loadedSlot;             // the open bank's slot holding the working
 extern short activeList;             // the list the commands act on
 extern short copiedBank, copiedSlot; // the sound Copy took, or NO_SLOT
 extern char findText[FIND_SIZE];
+extern char otherBankPath[PATH_SIZE];  // the other list's bank, shown again when the window opens
 
 // Rows shown in each list: the slots that match the find text, in slot order, then one row for
 // "after the last" (slot = count).

@@ -13,6 +13,7 @@ short activeList = OPEN_BANK;
 short copiedBank = OPEN_BANK;
 short copiedSlot = NO_SLOT;
 char findText[FIND_SIZE];
+char otherBankPath[PATH_SIZE];
 
 short rowCount[LIBRARY_BANKS];
 short rowSlot[LIBRARY_BANKS][MAX_PATCHES + 1];
