@@ -165,9 +165,6 @@ void toggleBankWindow(HWND mainWindow) {
         MessageBeep(MB_ICONHAND);
         return;
     }
-    // Opened by its command, the window comes to the front to be used at once.
-    ShowWindow(bankWindow, SW_SHOWNORMAL);
-    SetActiveWindow(bankWindow);
     windowWasOpened = 1;
     enableLibraryMenu(mainWindow, 1);
 }

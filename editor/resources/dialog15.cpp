@@ -23,7 +23,8 @@ static const DialogItemDef bankWindowItems[] = {
     {"BUTTON", "Mo&ve to Other", CMD_LIBRARY_MOVE_TO_OTHER, 364, 2, 58, 14, BS_PUSHBUTTON | WS_TABSTOP},
 };
 
+// A window to keep beside the editor for a while: it can be minimised like the main window.
 const DialogResource bankWindowDialog = {
-    MAKEINTRESOURCE(IDD_BANK_WINDOW), WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    MAKEINTRESOURCE(IDD_BANK_WINDOW), WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
     50, 30, 426, 224, "Librarian", "Arial", 8,
     bankWindowItems, (int)(sizeof bankWindowItems / sizeof bankWindowItems[0])};

@@ -43,6 +43,10 @@ TEST(DesktopLibrarian, the_window_shows_after_ctrl_j_and_takes_drags_between_its
     ASSERT_TRUE(choice);
     desk.key("Return");
     ASSERT_TRUE(desk.windowGone(choice));
+    // As a person does, the next key comes once the main window is active again.
+    unsigned long main = desk.waitForWindow("^Zantra Korvan - ");
+    for (int i = 0; i < 100 && desk.activeWindow() != main; ++i) usleep(20000);
+    ASSERT_EQ(desk.activeWindow(), main);
     desk.key("ctrl+j");
     unsigned long window = desk.waitForWindow("^Librarian$");
     ASSERT_TRUE(window) << "the bank window is mapped";
