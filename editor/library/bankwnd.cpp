@@ -210,6 +210,8 @@ BOOL BANKWND(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
         bankWindow = dialog;
+        // The find text is never cut short: the field takes no more than it holds.
+        SendDlgItemMessage(dialog, IDC_LIBRARY_FIND, EM_LIMITTEXT, FIND_SIZE - 1, 0);
         placeBankWindow(dialog);
         refreshBankLists();
         selectSlot(OPEN_BANK, loadedSlot);

@@ -1,6 +1,7 @@
 // The bank window end to end: its rows and marks, find, reorder, exchange between two banks, undo,
 // saving (also with planted faults), Save Patch into the slot the sound moved to, and Save Patch As.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -210,6 +211,108 @@ TEST(BankWindow, a_failed_save_leaves_both_banks_whole_and_the_changes_marked_in
         EXPECT_EQ(lists[0][1].substr(0, 2), ">*") << c.faults;
         EXPECT_EQ(otherLists[0][2].substr(0, 2), " *") << c.faults;
     }
+}
+
+TEST(BankWindow, enter_or_a_double_click_loads_the_patch_after_the_change_prompt) {
+    for (const char* how : {"dblclick \"Librarian\" 102 4\n", "click \"Librarian\" 60 101\nkey Enter\n"}) {
+        Editor editor;
+        std::string bank = editor.bank("demo.cbk", {"--demo", "--count", "6"});
+        std::string before = e2e::readFile(bank);
+        // Renamed before the window opens, so that the window is on top to be clicked.
+        e2e::Run run = editor.run(std::string(korvan::chooseOutput) +
+                                      "\ndialog Load Patch: select 101 2; push 1\ncommand 107\n"
+                                      "dialog Patch Name: type 101 Edited; push 1\ncommand 180\n" +
+                                      how + "no\nrows \"Librarian\" 102\n",
+                                  {bank});
+        EXPECT_EQ(korvan::messages(run), std::vector<std::string>{"Patch has changed. Do you want to save the changes?"})
+            << how;
+        EXPECT_EQ(korvan::titles(run).back(), "Zantra Korvan - Marimba Hit ") << how;
+        auto lists = library::rows(run, 102);
+        ASSERT_EQ(lists.size(), 1u);
+        EXPECT_EQ(lists[0][4].substr(0, 1), ">") << how;
+        EXPECT_EQ(lists[0][2].substr(0, 1), " ") << how;
+        // The synthesiser got the edited patch's stored version back, then the new patch.
+        std::string capture = e2e::readFile(editor.capture);
+        ASSERT_GE(capture.size(), 2u * 265);
+        EXPECT_EQ(capture.substr(capture.size() - 265), korvan::record(bank, 4)) << how;
+        EXPECT_NE(capture.find(korvan::record(bank, 2)), std::string::npos) << how;
+        EXPECT_EQ(e2e::readFile(bank), before) << how;
+    }
+}
+
+TEST(BankWindow, swap_and_paste_over_keep_the_numbers_and_paste_after_the_last_adds_a_slot) {
+    Editor editor;
+    std::string bank = editor.bank("demo.cbk", {"--demo", "--count", "4"});
+    std::vector<std::string> a;
+    for (int k = 0; k < 4; ++k) a.push_back(korvan::record(bank, k));
+    e2e::Run run = editor.run(opening(0) +
+                                  "select \"Librarian\" 102 1\ncommand 184\nselect \"Librarian\" 102 3\ncommand 186\n"
+                                  "select \"Librarian\" 102 0\ncommand 184\nselect \"Librarian\" 102 2\ncommand 185\n"
+                                  "select \"Librarian\" 102 4\ncommand 185\ncommand 189\n",
+                              {bank});
+    EXPECT_TRUE(korvan::messages(run).empty());
+    EXPECT_EQ(records(bank), expected({a[0], a[3], a[0], a[1], a[0]}, {0, 1, 2, 3, 4}));
+}
+
+TEST(BankWindow, closing_the_window_with_changes_asks_and_saves_on_yes) {
+    for (const char* answer : {"yes", "no"}) {
+        Editor editor;
+        std::string bank = editor.bank("demo.cbk", {"--demo", "--count", "3"});
+        std::string before = e2e::readFile(bank);
+        std::vector<std::string> a;
+        for (int k = 0; k < 3; ++k) a.push_back(korvan::record(bank, k));
+        e2e::Run run = editor.run(opening(0) + "select \"Librarian\" 102 0\ncommand 183\nsysclose \"Librarian\"\n" +
+                                      answer + "\nstate main\n",
+                                  {bank});
+        EXPECT_EQ(korvan::messages(run), std::vector<std::string>{"Bank has changed. Do you want to save the changes?"});
+        EXPECT_TRUE(run.has("state\tmain\tmenu\t180\t&Bank Window\\x08Ctrl+J\tunchecked\tenabled")) << answer;
+        if (std::string(answer) == "yes")
+            EXPECT_EQ(records(bank), expected({a[1], a[0], a[2]}, {0, 1, 2}));
+        else
+            EXPECT_EQ(e2e::readFile(bank), before);
+    }
+}
+
+TEST(BankWindow, a_bank_behind_a_link_is_saved_through_it_with_its_mode) {
+    Editor editor;
+    std::string target = editor.bank("real/demo.cbk", {"--demo", "--count", "3"});
+    chmod(target.c_str(), 0640);
+    std::string link = editor.sandbox.path("link.cbk");
+    std::filesystem::create_symlink(target, link);
+    std::vector<std::string> a;
+    for (int k = 0; k < 3; ++k) a.push_back(korvan::record(target, k));
+    e2e::Run run = editor.run(opening(0) + "select \"Librarian\" 102 2\ncommand 182\ncommand 189\n", {link});
+    EXPECT_TRUE(korvan::messages(run).empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(records(target), expected({a[0], a[2], a[1]}, {0, 1, 2}));
+    struct stat info {};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_TRUE(korvan::temporaryFiles(editor.sandbox.path("real")).empty());
+}
+
+TEST(BankWindow, the_loaded_sound_moved_to_the_other_bank_is_not_lost_by_save_patch) {
+    Editor editor;
+    std::string bank = editor.bank("a.cbk", {"--demo", "--count", "4"});
+    std::string other = editor.bank("b.cbk", {"--count", "1", "--name", "0=B zero"});
+    std::vector<std::string> a;
+    for (int k = 0; k < 4; ++k) a.push_back(korvan::record(bank, k));
+    e2e::Run run = editor.run(opening(1) + "command 107\ndialog Patch Name: type 101 Kept; push 1\n" + "command 190\nfile " +
+                                  other + "\nselect \"Librarian\" 103 1\nselect \"Librarian\" 102 1\ncommand 192\ncommand 104\n"
+                                  "select \"Librarian\" 103 0\ncommand 189\n",
+                              {bank});
+    EXPECT_TRUE(korvan::messages(run).empty());
+    std::string kept = a[1];
+    const char name[12] = {'K', 'e', 'p', 't', 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 12; ++i) {
+        kept[7 + 2 * i] = name[i];
+        kept[8 + 2 * i] = 0;
+    }
+    // The edited patch lands in a new slot of its own bank with the next free number; the other bank
+    // has the sound as it was stored.
+    EXPECT_EQ(records(bank), expected({a[0], a[2], a[3], kept}, {0, 1, 2, 3}));
+    ASSERT_EQ(records(other).size(), 2u);
+    EXPECT_EQ(records(other)[1], expected({a[1]}, {1})[0]);
 }
 
 TEST(BankWindow, duplicates_are_marked_within_a_bank_and_across_the_two) {
