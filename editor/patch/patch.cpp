@@ -14,9 +14,13 @@ unsigned char* referencePatch;
 
 int patchIsLoaded() { return workingPatch && workingPatch[0] != 0; }
 
+void putParam(unsigned char* record, int offset, short value) {
+    record[offset] = (unsigned char)(value & 0x7F);
+    record[offset + 1] = (unsigned char)((value >> 7) & 0x7F);
+}
+
 void setParam(int offset, short value) {
-    workingPatch[offset] = (unsigned char)(value & 0x7F);
-    workingPatch[offset + 1] = (unsigned char)((value >> 7) & 0x7F);
+    putParam(workingPatch, offset, value);
     noteEdit(offset);
     sendPatch();
 }

@@ -32,6 +32,8 @@ static const AccelDef mainAcceleratorItems[] = {
     {FVIRTKEY | FCONTROL, 'B', CMD_COMPARE},
     // The View menu's key.
     {FVIRTKEY | FCONTROL, 'K', CMD_MIDI_MONITOR},
+    // The Sound menu's key.
+    {FVIRTKEY | FCONTROL, 'U', CMD_MUTATE},
 };
 
 const AcceleratorResource mainAccelerators = {MAKEINTRESOURCE(IDA_MAIN), mainAcceleratorItems,

@@ -65,6 +65,16 @@ static const MenuItemDef mainMenuItems[] = {
     {0, CMD_MIDI_MONITOR, "MIDI &Monitor\bCtrl+K"},
     {MF_SEPARATOR, 0, nullptr},
     {MF_END, CMD_UPLOAD_GAP, "&Upload Gap..."},
+
+    // After the Librarian's place: new sounds from the working patch.
+    {MF_POPUP, 0, "&Sound"},
+    {0, CMD_MUTATE, "&Mutate\bCtrl+U"},
+    {0, CMD_MUTATION_DEGREE, "Mutation &Degree..."},
+    {MF_SEPARATOR, 0, nullptr},
+    {0, CMD_BLEND, "&Blend with Patch..."},
+    {0, CMD_HILL_CLIMB, "&Hill-Climb"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_END, CMD_LOCKED_SECTIONS, "&Locked Sections..."},
 };
 
 const MenuResource mainMenu = {MAKEINTRESOURCE(IDM_MAIN), mainMenuItems,

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "design/design.h"
 #include "gadgets/drawing.h"
 #include "midi/midiin.h"
 #include "midi/midiout.h"
@@ -97,6 +98,8 @@ static void shutDown(HWND hwnd) {
     }
     if (monitorHandle) DestroyWindow(monitorHandle);
     monitorHandle = 0;
+    if (hillClimbHandle) DestroyWindow(hillClimbHandle);
+    hillClimbHandle = 0;
     saveSettings(hwnd);
     freePanelProcedures();
     free(workingPatch);
