@@ -112,8 +112,10 @@ static void auditionVariant(HWND dialog, int k) {
     showRound(dialog, 0);
 }
 
+// The audition's note stops before anything else is sent: the variant it played is no longer the one heard.
 static void keepVariant(HWND dialog) {
     if (!chosenVariant || !roundsBelongToPatch(dialog)) return;
+    endAudition(dialog);
     takeDesignedPatch(currentPatch(chosenVariant), STEP_KEEP_VARIANT);
     startRound(workingPatch);
     showRound(dialog, 0);
@@ -121,6 +123,7 @@ static void keepVariant(HWND dialog) {
 
 static void backToRoundBefore(HWND dialog) {
     if (roundCount < 2 || !roundsBelongToPatch(dialog)) return;
+    endAudition(dialog);
     --roundCount;
     --roundNumber;
     chosenVariant = 0;
@@ -130,6 +133,7 @@ static void backToRoundBefore(HWND dialog) {
 
 static void makeOtherVariants(HWND dialog) {
     if (!roundsBelongToPatch(dialog)) return;
+    endAudition(dialog);
     makeVariants();
     showRound(dialog, 0);
 }

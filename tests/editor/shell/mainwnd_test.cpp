@@ -68,6 +68,11 @@ TEST(MainWindow, the_menu_holds_every_command_with_its_key_hint_and_starting_sta
         {"164", "Copy Source &1 to Source 2", "unchecked", "enabled"},
         {"170", "MIDI &Monitor\\x08Ctrl+K", "unchecked", "enabled"},
         {"171", "&Upload Gap...", "unchecked", "enabled"},
+        {"200", "&Mutate\\x08Ctrl+U", "unchecked", "enabled"},
+        {"201", "Mutation &Degree...", "unchecked", "enabled"},
+        {"202", "&Blend with Patch...", "unchecked", "enabled"},
+        {"203", "&Hill-Climb", "unchecked", "enabled"},
+        {"204", "&Locked Sections...", "unchecked", "enabled"},
     };
     std::map<std::string, MenuState> menu = menuOf(run);
     EXPECT_EQ(menu.size(), sizeof expected / sizeof expected[0]);
