@@ -4,19 +4,16 @@
 
 #include "bank/bank.h"
 #include "design/design.h"
-#include "midi/midiout.h"
 #include "patch/history.h"
 #include "patch/patch.h"
 #include "resources/resources.h"
-#include "shell/editmenu.h"
 #include "shell/messages.h"
 #include "shell/state.h"
 
 void takeDesignedPatch(const unsigned char* patch, int step) {
     memcpy(workingPatch, patch, PATCH_SIZE);
-    noteEdit(step);
+    patchEdited(step);
     refreshPanelsAndGraphs();
-    sendPatch();
 }
 
 void mutateWorkingPatch(HWND hwnd) {

@@ -55,6 +55,6 @@ int getSamplePosition(const unsigned char* record, int offset);
 // Stores a list position (0 to 255) into any record, as setSamplePosition does; -1 for a position
 // outside the list.
 int putSamplePosition(unsigned char* record, int offset, int position);
-// Stores a list position (0 to 255) into the working patch and sends the patch once; 0 when stored,
-// -1 (nothing written or sent) for a position outside the list.
+// Stores a list position (0 to 255) into the working patch as one edit; 0 when stored, -1 (nothing
+// written, no edit) for a position outside the list.
 int setSamplePosition(int offset, int position);

@@ -1,8 +1,6 @@
 // The sample parameter of a source, read and written byte by byte as a position in the sample list.
-#include "midi/midiout.h"
 #include "patch/catalogue.h"
 #include "patch/patch.h"
-#include "shell/editmenu.h"
 
 // Bank bytes of the sample parameter: positions 0 to 127 and 128 to 255.
 #define LOWER_SAMPLE_BANK 10
@@ -34,7 +32,6 @@ int putSamplePosition(unsigned char* record, int offset, int position) {
 
 int setSamplePosition(int offset, int position) {
     if (putSamplePosition(workingPatch, offset, position) != 0) return -1;
-    noteEdit(offset);
-    sendPatch();
+    patchEdited(offset);
     return 0;
 }
