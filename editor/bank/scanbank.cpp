@@ -5,6 +5,7 @@
 #include "bank/bank.h"
 #include "common/visibletext.h"
 #include "gadgets/gadgets.h"
+#include "library/library.h"
 #include "midi/midiout.h"
 #include "patch/patch.h"
 #include "resources/resources.h"
@@ -158,4 +159,5 @@ void scanBank(HWND mainWindow, const char* path, int variant) {
     refreshPanelsAndGraphs();
     sendProgram();
     sendPatch();
+    followLoadedPatch(mainWindow);
 }
