@@ -95,8 +95,7 @@ static void shutDown(HWND hwnd) {
         DestroyWindow(panelHandle[panel]);
         panelHandle[panel] = 0;
     }
-    if (monitorHandle) DestroyWindow(monitorHandle);
-    monitorHandle = 0;
+    closeMonitorAtShutdown();
     saveSettings(hwnd);
     freePanelProcedures();
     free(workingPatch);

@@ -12,13 +12,38 @@
 #include "shell/state.h"
 
 HWND monitorHandle;
+short monitorOpenFlag;
+short monitorPlaced;
+POINT monitorPosition;
 
 #define MONITOR_TIMER 1
 #define MONITOR_PERIOD_MS 100
 
+// Kept while the monitor is open, so that it reopens where it was, also at the next start.
+static void rememberMonitorPosition(HWND dialog) {
+    if (monitorHandle != dialog) return;
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    monitorPosition.x = frame.left;
+    monitorPosition.y = frame.top;
+    monitorPlaced = 1;
+}
+
+// Never placed, the monitor opens where its template puts it; a remembered position from which no part
+// of the caption is on a screen gives way to that one.
+static void placeMonitor(HWND dialog) {
+    if (!monitorPlaced) return;
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    OffsetRect(&frame, monitorPosition.x - frame.left, monitorPosition.y - frame.top);
+    if (!IsCaptionOnScreen(&frame)) return;
+    SetWindowPos(dialog, HWND_TOP, monitorPosition.x, monitorPosition.y, 0, 0, SWP_NOSIZE);
+}
+
 void toggleMonitor(HWND hwnd) {
     HMENU menu = GetMenu(hwnd);
     if (monitorHandle) {
+        rememberMonitorPosition(monitorHandle);
         DestroyWindow(monitorHandle);
         monitorHandle = 0;
         CheckMenuItem(menu, CMD_MIDI_MONITOR, MF_BYCOMMAND | MF_UNCHECKED);
@@ -26,6 +51,15 @@ void toggleMonitor(HWND hwnd) {
     }
     monitorHandle = CreateDialog(instanceHandle, MAKEINTRESOURCE(IDD_MIDI_MONITOR), hwnd, MONITORDLG);
     if (monitorHandle) CheckMenuItem(menu, CMD_MIDI_MONITOR, MF_BYCOMMAND | MF_CHECKED);
+    else MessageBeep(MB_ICONHAND);
+}
+
+void closeMonitorAtShutdown() {
+    monitorOpenFlag = monitorHandle != 0;
+    if (!monitorHandle) return;
+    rememberMonitorPosition(monitorHandle);
+    DestroyWindow(monitorHandle);
+    monitorHandle = 0;
 }
 
 // Moves the ring's events into the list, newest last, dropping the oldest lines beyond the bound.
@@ -79,6 +113,7 @@ static void copyMonitorLines(HWND dialog) {
 BOOL MONITORDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
+        placeMonitor(dialog);
         startMonitor();
         // Every change sends the working patch, so it is the patch the synthesiser holds now.
         if (patchIsLoaded()) seedMonitoredPatch(workingPatch);
@@ -88,6 +123,9 @@ BOOL MONITORDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_TIMER:
         takeMonitorLines(dialog);
         return TRUE;
+    case WM_MOVE:
+        rememberMonitorPosition(dialog);
+        return FALSE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_MONITOR_PAUSE:
