@@ -10,64 +10,12 @@
 #include <sstream>
 #include <thread>
 
-#include "desktop.h"
-#include "korvan_e2e.h"
+#include "desktop_editor.h"
 
 namespace {
 
 using desktop::Desktop;
-using desktop::Process;
-
-// The editor on the desktop, with no script (a script would run it headless): a bank of five patches,
-// the capturing output chosen in the settings and the change prompt off, so that it starts at Load Patch.
-struct DesktopEditor {
-    Desktop desk;
-    e2e::Sandbox sandbox;
-    std::string transcript = sandbox.path("transcript.txt");
-    Process editor;
-
-    DesktopEditor() {
-        if (!desk.ready()) return;
-        std::string bank = sandbox.path("five.cbk");
-        korvan::makeBank(bank, {"--count", "5"});
-        e2e::writeFile(sandbox.path("devices.txt"),
-                       korvan::outputDevice("Virtual Wave Blaster", sandbox.path("capture.mid")) + "\n");
-        e2e::writeFile(sandbox.windir + "/korvan.ini", "[configuration]\nmidiout=201\n[options]\nwarnings=0\n");
-        editor = Process({e2e::binary("korvan"), bank},
-                         desktop::environment({{"DISPLAY", desk.displayName()},
-                                               {"WAYLAND_DISPLAY", ""},
-                                               {"QT_QPA_PLATFORM", ""},
-                                               // The virtual desktop has no session bus: Qt is told so
-                                               // rather than left looking for one.
-                                               {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
-                                               {"ZANTRA_SCRIPT", ""},
-                                               {"ZANTRA_TRANSCRIPT", transcript},
-                                               {"ZANTRA_MIDI", sandbox.path("devices.txt")},
-                                               {"ZANTRA_WINDIR", sandbox.windir},
-                                               {"ZANTRA_RUNTIME", sandbox.runtime},
-                                               {"XDG_RUNTIME_DIR", sandbox.xdgRuntime},
-                                               {"TMPDIR", sandbox.tmp}}),
-                         sandbox.path("stderr.txt"));
-    }
-
-    std::vector<std::string> titles() const {
-        std::vector<std::string> out;
-        std::istringstream lines(e2e::readFile(transcript));
-        for (std::string line; std::getline(lines, line);) {
-            auto f = e2e::fields(line);
-            if (f.size() == 3 && f[0] == "title" && f[1] == "ZantraKorvan") out.push_back(f[2]);
-        }
-        return out;
-    }
-
-    // Percent of one processor the editor takes over three seconds.
-    int processorPercent() {
-        long before = desktop::processorTicks(editor.pid());
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        long after = desktop::processorTicks(editor.pid());
-        return static_cast<int>((after - before) * 100 / (3 * sysconf(_SC_CLK_TCK)));
-    }
-};
+using desktop::DesktopEditor;
 
 // The pixels of a rectangle of a picture hold the face, the shadow or frame and the light edge of a drawn
 // button, not one colour of a blank box.
