@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation.h"
+#include "codepage.h"
 #include "window_internal.h"
 
 namespace {
@@ -33,10 +34,7 @@ QMessageBox::Icon qtIcon(UINT type) {
     }
 }
 
-QString qtText(const char* text) {
-    QString utf8 = QString::fromUtf8(text);
-    return utf8.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(text) : utf8;
-}
+QString qtText(const char* text) { return wm::toDesktopText(text); }
 
 // The buttons' names in the transcript and the answers each set takes; the first answer is the default.
 struct ButtonSet {

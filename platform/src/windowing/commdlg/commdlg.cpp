@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "automation.h"
+#include "codepage.h"
 #include "window_internal.h"
 #include "controls/controls.h"
 #include "platform.h"
@@ -118,12 +119,12 @@ BOOL deliver(OPENFILENAME& ofn, const std::string& path) {
 QString qtFilterOf(const Filter& filter) {
     // Both cases of each pattern: bank files come as "bank.cbk" and "BANK.CBK".
     QStringList patterns;
-    for (const QString& pattern : QString::fromLatin1(filter.patterns.c_str()).split(';', Qt::SkipEmptyParts)) {
+    for (const QString& pattern : wm::toDesktopText(filter.patterns).split(';', Qt::SkipEmptyParts)) {
         QString trimmed = pattern.trimmed();
         patterns << trimmed;
         if (trimmed.toUpper() != trimmed) patterns << trimmed.toUpper();
     }
-    return QString::fromLatin1(filter.description.c_str()) + " (" + patterns.join(' ') + ")";
+    return wm::toDesktopText(filter.description) + " (" + patterns.join(' ') + ")";
 }
 
 // A person's choice in a Qt file dialog; posted messages keep being dispatched while it is open.
