@@ -202,6 +202,15 @@ unsigned long Desktop::activeWindow() const {
     return out.empty() ? 0 : std::stoul(out);
 }
 
+bool Desktop::becomesActive(unsigned long window) const {
+    auto deadline = Clock::now() + std::chrono::seconds(3);
+    do {
+        if (activeWindow() == window) return true;
+        pause(50);
+    } while (Clock::now() < deadline);
+    return false;
+}
+
 void Desktop::activate(unsigned long window) const {
     tool({"xdotool", "windowactivate", "--sync", std::to_string(window)});
 }

@@ -49,6 +49,7 @@ public:
     unsigned long waitForWindow(const std::string& namePattern) const;
     bool windowGone(unsigned long window) const;  // waits up to 10 s
     unsigned long activeWindow() const;
+    bool becomesActive(unsigned long window) const;  // waits up to 3 s for the desktop's activation
     void activate(unsigned long window) const;  // as a click on its title bar would, waiting for it
     // The frame's outer top left corner on the screen: the window's own area less the desktop's frame.
     struct Point {

@@ -62,6 +62,7 @@ TEST(Desktop, the_patch_name_dialog_takes_typed_text_and_a_click_on_its_ok_butto
     unsigned long dialog = e.desk.waitForWindow("^Patch Name$");
     ASSERT_TRUE(dialog);
     EXPECT_LT(e.processorPercent(), 5);
+    EXPECT_EQ(e.desk.activeWindow(), dialog) << "a modal dialog is the active window while it is open";
     e.desk.key("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
                "BackSpace BackSpace BackSpace");
     e.desk.type("DESKTOP");
@@ -101,9 +102,8 @@ TEST(Desktop, the_frame_is_on_the_screen_dialogs_keep_their_size_and_their_butto
     std::string actions = e.desk.property(dialog, "_NET_WM_ALLOWED_ACTIONS");
     EXPECT_EQ(actions.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << actions;
     EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
-    // openbox draws the buttons of the actions it allows: the dialog's title bar has the close button
-    // alone, the main window's its minimise and maximise buttons too.
-    EXPECT_EQ(actions.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << actions;
+    // openbox allows minimising every window of the dialog type (the only other types it would draw
+    // without that button are never made active), so the dialog's close button is what is held here.
     EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
     std::string mainActions = e.desk.property(main, "_NET_WM_ALLOWED_ACTIONS");
     for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE"})
@@ -111,7 +111,8 @@ TEST(Desktop, the_frame_is_on_the_screen_dialogs_keep_their_size_and_their_butto
     // Still a dialog of the main window.
     EXPECT_NE(e.desk.property(dialog, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
     EXPECT_NE(e.desk.property(dialog, "WM_TRANSIENT_FOR").find("window id #"), std::string::npos);
-    EXPECT_EQ(e.desk.property(main, "_NET_WM_WINDOW_TYPE").find("TOOLBAR"), std::string::npos);
+    for (unsigned long window : {main, dialog})
+        EXPECT_EQ(e.desk.property(window, "_NET_WM_WINDOW_TYPE").find("TOOLBAR"), std::string::npos);
 
     // OK and Cancel at (185, 21) and (185, 41), 50 by 14 dialog units: drawn, not blank boxes.
     Desktop::Picture picture = e.desk.photograph(dialog);

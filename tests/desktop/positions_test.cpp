@@ -29,6 +29,10 @@ TEST_P(Positions, a_panel_and_the_monitor_reopen_where_they_were_five_times_and_
             e.desk.key(reopened[i].key);
             unsigned long window = e.desk.waitForWindow(reopened[i].title);
             ASSERT_TRUE(window) << reopened[i].title << " round " << round;
+            // A panel opened by its key is the active window, so that the keys reach it.
+            if (round == 0 && i == 0) {
+                EXPECT_TRUE(e.desk.becomesActive(window)) << reopened[i].title;
+            }
             EXPECT_EQ(e.desk.frameCorner(window), expected[i]) << reopened[i].title << " round " << round;
             e.desk.key(reopened[i].key);
             ASSERT_TRUE(e.desk.windowGone(window));

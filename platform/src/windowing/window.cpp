@@ -282,7 +282,6 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
             if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
             if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
             w->frame->setWindowFlags(flags);
-            if (ownerFrame && !(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX))) wm::offerOnlyClose(w->frame.get());
         }
         w->desktopFrame = wm::expectedDesktopFrame(w);
         w->frame->setWindowTitle(wm::toDesktopText(w->title));

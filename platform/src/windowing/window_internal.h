@@ -112,8 +112,6 @@ void frameGeometryChanged(HWND hwnd, bool lastLook = false);
 bool hasDesktopFrames();  // false headless
 int captionPixels();      // the height of the desktop's title bar, as last seen; the menu bar's before
 QMargins expectedDesktopFrame(const Window* w);  // the frame a new top-level window will get, as last seen
-// A dialog's title bar with the close button alone, on a window manager that does not follow the flags.
-void offerOnlyClose(QWidget* frame);
 
 // Painting.
 void ensureImage(Window* w);
