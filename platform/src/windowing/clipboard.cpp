@@ -9,6 +9,7 @@
 #include <string>
 
 #include "automation.h"
+#include "automation_steps.h"
 #include "codepage.h"
 #include "window_internal.h"
 #include "controls/controls.h"
