@@ -69,11 +69,10 @@ struct MovedTree : ::testing::Test {
         return false;
     }
 
-    // A text viewer that keeps a copy of the listing it is given. It also ends the lister's keeper,
-    // which waits a minute after the viewer to remove the listing and would hold strace that long.
+    // A text viewer that keeps a copy of the listing it is given.
     std::string viewer(const std::string& copy) {
         std::string path = sandbox.path("viewer");
-        e2e::writeFile(path, "#!/bin/sh\ncp \"$1\" " + shellWord(copy) + "\nkill -KILL $PPID\n");
+        e2e::writeFile(path, "#!/bin/sh\ncp \"$1\" " + shellWord(copy) + "\n");
         chmod(path.c_str(), 0755);
         return path;
     }
