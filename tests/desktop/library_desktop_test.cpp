@@ -70,13 +70,13 @@ TEST(DesktopLibrarian, the_window_shows_after_ctrl_j_and_takes_drags_between_its
     EXPECT_GT(ink, 100) << "the rows' text is drawn";
 
     // Rows are 12 pixels high from 47 pixels down; the open bank's list starts 6 pixels in, the
-    // other's 324. A press, a move in steps and a release, as a hand makes them.
+    // other's 375. A press, a move in steps and a release, as a hand makes them.
     auto drag = [&](int x1, int y1, int x2, int y2) {
         desk.tool({"xdotool", "mousemove", std::to_string(x1), std::to_string(y1), "sleep", "0.1", "mousedown", "1",
                    "sleep", "0.1", "mousemove", std::to_string(x1 + 8), std::to_string(y1 + 8), "sleep", "0.1",
                    "mousemove", std::to_string(x2), std::to_string(y2), "sleep", "0.1", "mouseup", "1", "sleep", "0.2"});
     };
-    drag(at.x + 380, at.y + 53, at.x + 60, at.y + 53 + 24);       // the other's first onto slot 3
+    drag(at.x + 420, at.y + 53, at.x + 60, at.y + 53 + 24);       // the other's first onto slot 3
     drag(at.x + 60, at.y + 53, at.x + 60, at.y + 53 + 4 * 12);    // slot 1 to slot 5
     desk.key("ctrl+s");
     desk.key("alt+F4");
