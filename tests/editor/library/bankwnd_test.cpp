@@ -317,6 +317,31 @@ TEST(BankWindow, the_loaded_sound_moved_to_the_other_bank_is_not_lost_by_save_pa
     EXPECT_EQ(records(other)[1], expected({a[1]}, {1})[0]);
 }
 
+TEST(BankWindow, a_bank_changed_on_disk_behind_the_window_is_replaced_only_on_yes) {
+    for (const char* answer : {"yes", "no"}) {
+        Editor editor;
+        std::string bank = editor.bank("demo.cbk", {"--demo", "--count", "3"});
+        std::vector<std::string> a;
+        for (int k = 0; k < 3; ++k) a.push_back(korvan::record(bank, k));
+        std::string theirs;
+        e2e::Run run = editor.runWith(opening(0) + "wait 800\nselect \"Librarian\" 102 0\ncommand 183\ncommand 189\n" +
+                                          answer + "\nno\n",
+                                      {bank}, "title\t#32770\tLibrarian", [&] {
+                                          std::string data = e2e::readFile(bank);
+                                          data[7] = 'Q';  // another program renames the first patch
+                                          e2e::writeFile(bank, data);
+                                          theirs = data;
+                                      });
+        std::vector<std::string> asked = {"The bank file has changed since it was read. Do you want to replace it?"};
+        if (std::string(answer) == "no") asked.push_back("Bank has changed. Do you want to save the changes?");
+        EXPECT_EQ(korvan::messages(run), asked) << answer;
+        if (std::string(answer) == "yes")
+            EXPECT_EQ(records(bank), expected({a[1], a[0], a[2]}, {0, 1, 2}));
+        else
+            EXPECT_EQ(e2e::readFile(bank), theirs);
+    }
+}
+
 TEST(BankWindow, duplicates_are_marked_within_a_bank_and_across_the_two) {
     Editor editor;
     std::string bank = editor.bank("a.cbk", {"--demo", "--count", "4"});
