@@ -94,7 +94,6 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message);
 MMRESULT midiOutPrepareHeader(HMIDIOUT handle, LPMIDIHDR header, UINT size);
 MMRESULT midiOutUnprepareHeader(HMIDIOUT handle, LPMIDIHDR header, UINT size);  // MIDIERR_STILLPLAYING while busy
 MMRESULT midiOutLongMsg(HMIDIOUT handle, LPMIDIHDR header, UINT size);
-MMRESULT midiOutGetErrorText(MMRESULT error, LPSTR text, UINT size);
 
 UINT midiInGetNumDevs();
 MMRESULT midiInGetDevCaps(UINT deviceId, LPMIDIINCAPS caps, UINT size);
@@ -151,4 +150,3 @@ struct MCI_GENERIC_PARMS {
 };
 // MM_MCINOTIFY: wParam the MCI_NOTIFY_* code, lParam the device identifier.
 MCIERROR mciSendCommand(MCIDEVICEID device, UINT message, DWORD flags, uintptr_t parameters);
-BOOL mciGetErrorString(MCIERROR error, LPSTR text, UINT size);
