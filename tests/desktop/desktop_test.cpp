@@ -29,7 +29,7 @@ struct DesktopEditor {
     DesktopEditor() {
         if (!desk.ready()) return;
         std::string bank = sandbox.path("five.cbk");
-        korvan::makeBank(bank, {"--count", "5"});
+        e2e::makeBank(bank, {"--count", "5"});
         e2e::writeFile(sandbox.path("devices.txt"),
                        korvan::outputDevice("Virtual Wave Blaster", sandbox.path("capture.mid")) + "\n");
         e2e::writeFile(sandbox.windir + "/korvan.ini", "[configuration]\nmidiout=201\n[options]\nwarnings=0\n");

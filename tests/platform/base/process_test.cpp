@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <spawn.h>
+#include <sys/wait.h>
+#include <sys/time.h>
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +17,8 @@
 
 // WinExec writes to the transcript, which brings in the layer's automation and its resource lookup.
 const ResourceTable programResources = {};
+
+extern char** environ;
 
 namespace {
 
@@ -125,6 +130,73 @@ TEST_F(Exec, notepad_is_the_viewer_of_zantra_notepad_with_the_file_appended) {
 
     setenv("ZANTRA_NOTEPAD", "no_such_viewer_zq", 1);
     EXPECT_EQ(WinExec("NOTEPAD.EXE /tmp/x", SW_SHOWNORMAL), 2u);
+}
+
+// Each viewer's copy lives in a directory of its own under the runtime directory's "viewer", with a
+// note of its viewer's process: number, start time (field 22 of /proc/PID/stat) and boot. The next start
+// of a viewer removes the copies no viewer needs any more and keeps the others.
+TEST_F(Exec, a_viewer_start_removes_the_copies_whose_viewer_has_gone_or_that_are_old) {
+    auto fileOf = [](const std::string& path) {
+        std::string text = sys::readFile(path);
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    };
+    std::string stat = sys::readFile("/proc/self/stat");
+    std::vector<std::string> fields;
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+    for (std::string field; rest >> field;) fields.push_back(field);
+    const std::string self = std::to_string(getpid()), started = fields.at(19);
+    const std::string boot = fileOf("/proc/sys/kernel/random/boot_id");
+    pid_t ended = 0;
+    char* const trueArgs[] = {const_cast<char*>("true"), nullptr};
+    ASSERT_EQ(posix_spawnp(&ended, "true", nullptr, nullptr, trueArgs, environ), 0);
+    waitpid(ended, nullptr, 0);
+    const std::string gone = std::to_string(ended) + " " + started + " " + boot;
+
+    struct Case {
+        const char* what;
+        std::string note;  // "" for none
+        long age;          // seconds
+        bool kept;
+    } cases[] = {
+        {"the viewer has ended, a minute ago", gone, 61, false},
+        {"the viewer has ended, just now", gone, 10, true},
+        {"the viewer runs, long ago", self + " " + started + " " + boot, 7200, true},
+        {"its number now names another process", self + " 1 " + boot, 61, false},
+        {"the viewer ran before the last boot", self + " " + started + " 00000000-0000-0000-0000-000000000000", 61, false},
+        {"a note that is not one", "garbage", 61, false},
+        {"no note, a day ago", "", 24 * 3600 + 1, false},
+        {"no note, an hour ago", "", 3600, true},
+    };
+    std::string base = scratch.file("runtime") + "/viewer";
+    std::filesystem::create_directories(base);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string dir = base + "/case" + std::to_string(i);
+        std::filesystem::create_directory(dir);
+        sys::writeFile(dir + "/cbk" + std::to_string(i) + ".tmp", "List of bank.cbk");
+        timeval times[2] = {{time(nullptr) - cases[i].age, 0}, {time(nullptr) - cases[i].age, 0}};
+        if (!cases[i].note.empty()) {
+            sys::writeFile(dir + "/.viewer", cases[i].note + "\n");
+            utimes((dir + "/.viewer").c_str(), times);
+        }
+        utimes(dir.c_str(), times);
+    }
+    std::string listing = scratch.file("cbk0001.tmp");
+    sys::writeFile(listing, "List of bank.cbk");
+    setenv("ZANTRA_NOTEPAD", "true", 1);
+    EXPECT_EQ(WinExec(("notepad.exe " + listing).c_str(), SW_SHOWNORMAL), 33u);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(sys::exists(base + "/case" + std::to_string(i)), cases[i].kept) << cases[i].what;
+    // The new copy, with the note of its viewer (ended by now: true is quickly done).
+    int fresh = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(base)) {
+        if (entry.path().filename().string().rfind("case", 0) == 0) continue;
+        ++fresh;
+        EXPECT_EQ(sys::readFile(entry.path().string() + "/cbk0001.tmp"), "List of bank.cbk");
+        std::string note = fileOf(entry.path().string() + "/.viewer");
+        EXPECT_EQ(note.substr(note.rfind(' ') + 1), boot) << note;
+    }
+    EXPECT_EQ(fresh, 1);
 }
 
 TEST_F(Exec, a_started_program_inherits_no_faults_and_is_reaped_when_it_ends) {
