@@ -5,6 +5,7 @@
 #include "shell/settings.h"
 
 #include "bank/bank.h"
+#include "library/library.h"
 #include "midi/midiin.h"
 #include "midi/midiout.h"
 #include "patch/patch.h"
@@ -66,8 +67,34 @@ static int usableWindowRect(const RECT* rect) {
     return IsCaptionOnScreen(rect) ? 1 : 0;
 }
 
+// The built-in mixer: the first of these mixers that this system has (a terminal one in the desktop's
+// terminal); where it has none, the first, which the chooser then replaces.
+struct MixerDef {
+    LPCSTR program;
+    LPCSTR inTerminal;  // the terminal it needs, or NULL
+    LPCSTR commandLine;
+};
+static const MixerDef mixerTable[] = {
+    {"pavucontrol", NULL, "pavucontrol"},
+    {"qasmixer", NULL, "qasmixer"},
+    {"alsamixer", "x-terminal-emulator", "x-terminal-emulator -e alsamixer"},
+};
+
+static void chooseBuiltInMixer(char* path) {
+    const MixerDef* chosen = &mixerTable[0];
+    for (size_t i = 0; i < sizeof mixerTable / sizeof mixerTable[0]; i++) {
+        const MixerDef* mixer = &mixerTable[i];
+        if (ProgramExists(mixer->program) && (mixer->inTerminal == NULL || ProgramExists(mixer->inTerminal))) {
+            chosen = mixer;
+            break;
+        }
+    }
+    lstrcpy(path, chosen->commandLine);
+}
+
 int loadSettings(int showState) {
     RECT builtInRect = windowRect;
+    if (mixerPath[0] == 0) chooseBuiltInMixer(mixerPath);
     readPath("cbklister", listerPath);
     readPath("mixer", mixerPath);
     if (readShort("window", "icon", 0)) showState = SW_SHOWMINIMIZED;
@@ -90,6 +117,10 @@ int loadSettings(int showState) {
     }
     for (int panel = 0; panel < PANEL_COUNT; ++panel)
         readPlace(panelSection[panel], &panelOpenFlag[panel], &rememberedPosition[panel]);
+    readPlace("librarian", &bankWindowOpenFlag, &bankWindowPosition);
+    // A path that fills the buffer may have been cut short: it would name another file.
+    if (GetPrivateProfileString("librarian", "other", "", otherBankPath, PATH_SIZE, SETTINGS_FILE) >= PATH_SIZE - 1)
+        otherBankPath[0] = 0;
     return showState;
 }
 
@@ -130,4 +161,9 @@ void saveSettings(HWND hwnd) {
     if (!patchIsLoaded()) return;
     for (int panel = 0; panel < PANEL_COUNT; ++panel)
         writePlace(panelSection[panel], panelOpenFlag[panel], rememberedPosition[panel]);
+    // A librarian never opened leaves the settings file as the editor without it writes it.
+    if (libraryWasUsed()) {
+        writePlace("librarian", bankWindowOpenFlag, bankWindowPosition);
+        WritePrivateProfileString("librarian", "other", otherBankPath, SETTINGS_FILE);
+    }
 }
