@@ -1,4 +1,4 @@
-// Lumet, the bank lister: turns a CBK file into a text table of its patches and shows it in Notepad.
+// Lumet, the bank lister: turns a CBK file into a text table of its patches and shows it in the text viewer.
 #include "platform.h"
 
 #include "common/patchrecord.h"

@@ -3,7 +3,7 @@
 // leaves it there whatever the motif functions say, and takes it off (with the maximise button) only
 // from a window of the menu or toolbar type. A dialog without minimise and maximise boxes is
 // therefore announced to openbox as a toolbar first and a dialog after it, so that its title bar has
-// the close button alone and room for the caption. It is still owned, modal and activated as before;
+// the close button alone and room for the caption. It stays owned, modal and activated as a dialog;
 // other window managers are not told, since some of them take a toolbar's title bar away.
 #include <QGuiApplication>
 #include <QWidget>
