@@ -59,7 +59,6 @@ int ResolveLinks(LPCSTR path, LPSTR buffer, int size);
 // Temporary file names: <dir>/<prefix><4 hex digits>.tmp in $TMPDIR (else /tmp), created unique.
 #define TF_FORCEDRIVE 0x80
 int GetTempFileName(BYTE driveLetter, LPCSTR prefix, UINT unique, LPSTR tempFileName);
-UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 // The user's state directory for what a program keeps between runs that is not a setting (a recovery
 // copy): $XDG_STATE_HOME/zantra, else ~/.local/state/zantra; with create, made private to the user when
 // missing. Its length, the size needed when buffer is too small, or 0 when it cannot be made.
@@ -102,7 +101,6 @@ BOOL ProgramExists(LPCSTR programName);
 #define HELP_CONTENTS 0x0003
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
 int GetModuleFileName(HINSTANCE hInstance, LPSTR buffer, int size);
-void Yield();
 
 // Procedure instances: in one flat address space a procedure needs no instance thunk, so the
 // instance is the procedure itself and freeing it does nothing.

@@ -119,10 +119,3 @@ UINT GetStateDirectory(LPSTR buffer, UINT size, BOOL create) {
     std::memcpy(buffer, dir.c_str(), dir.size() + 1);
     return static_cast<UINT>(dir.size());
 }
-
-UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
-    std::string dir = paths::windowsDirectory();
-    if (buffer == nullptr || size <= dir.size()) return static_cast<UINT>(dir.size() + 1);
-    std::memcpy(buffer, dir.c_str(), dir.size() + 1);
-    return static_cast<UINT>(dir.size());
-}
