@@ -18,7 +18,7 @@ constexpr int roundCount = 5;
 TEST(DesktopRounds, start_a_dialog_and_alt_f4_round_after_round_on_one_display) {
     DesktopEditor e("openbox", "", false);
     ASSERT_TRUE(e.desk.ready());
-    korvan::makeBank(e.bank, {"--count", "1"});  // one patch: it loads at once, with no choice
+    e2e::makeBank(e.bank, {"--count", "1"});  // one patch: it loads at once, with no choice
     for (int round = 0; round < roundCount; ++round) {
         e.desk.releaseKeys();
         e.start();
