@@ -260,7 +260,9 @@ TEST(SaveSafety, temporary_files_a_killed_editor_left_go_at_the_next_save_and_no
         chmod(file.c_str(), c.mode);
         if (how == "link") fs::create_symlink(file, path);
         if (how == "linked") fs::create_hard_link(path, folder + "/second-name.bin");
-        if (how == "foreign" && geteuid() == 0) ASSERT_EQ(chown(path.c_str(), 4321, 4321), 0);
+        if (how == "foreign" && geteuid() == 0) {
+            ASSERT_EQ(chown(path.c_str(), 4321, 4321), 0);
+        }
         if (c.old) {
             timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
             utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW);
