@@ -90,7 +90,9 @@ TEST(DorvexSignals, a_signal_stops_the_upload_at_a_record_boundary_and_the_edito
         size_t after = c.fromKorvan ? PATCH : 0;
         ASSERT_GE(captured.size(), before + 2 * PATCH + after);
         std::string upload = captured.substr(before, captured.size() - before - after);
-        if (c.fromKorvan) EXPECT_EQ(korvan::hex(captured.substr(captured.size() - after)), korvan::hex(korvan::record(bank, 0)));
+        if (c.fromKorvan) {
+            EXPECT_EQ(korvan::hex(captured.substr(captured.size() - after)), korvan::hex(korvan::record(bank, 0)));
+        }
         EXPECT_LT(upload.size(), whole.size());
         EXPECT_TRUE(whole.compare(0, upload.size(), upload) == 0) << "the upload is not the bank's beginning";
         std::vector<std::string> boxes = korvan::messages(run);
@@ -103,11 +105,15 @@ TEST(DorvexSignals, a_signal_stops_the_upload_at_a_record_boundary_and_the_edito
             EXPECT_EQ(boxes, std::vector<std::string>{e19});
             std::vector<std::string> exits = run.linesOf("exit");
             EXPECT_EQ(exits.empty() ? "" : exits.front(), "exit\t1");
-            if (!c.fromKorvan) EXPECT_EQ(run.exitCode, 1);
+            if (!c.fromKorvan) {
+                EXPECT_EQ(run.exitCode, 1);
+            }
         } else {
             EXPECT_EQ(boxes, std::vector<std::string>{"Zantra Dorvex ended early! The bank was not sent whole."});
         }
-        if (c.fromKorvan) EXPECT_EQ(run.exitCode, 0);
+        if (c.fromKorvan) {
+            EXPECT_EQ(run.exitCode, 0);
+        }
     }
 }
 
