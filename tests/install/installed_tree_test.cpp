@@ -108,6 +108,23 @@ TEST_F(MovedTree, the_editor_starts_the_moved_lister_on_the_bank_and_finds_the_m
     EXPECT_TRUE(succeeded("access", "bin/../share/zantra/help/index.html"));
 }
 
+// Without the windowing module a message box cannot be shown: the message goes to standard error, with
+// its code, and the run ends as after the box.
+TEST_F(MovedTree, a_message_the_utilities_cannot_show_in_a_box_goes_to_standard_error_with_its_code) {
+    fs::remove(root + "/lib/zantra/zantra-windowing.so");
+    std::string bank = sandbox.path("empty.cbk");
+    e2e::writeFile(bank, "");
+    for (const auto& [program, message] : {std::pair<std::string, std::string>{"lumet", "CBK file seems corrupted! (E09)"},
+                                           {"dorvex", "CBK file seems corrupted! (E15)"}}) {
+        e2e::Options options;
+        options.args = {bank};
+        options.withScript = false;
+        e2e::Run run = e2e::run(sandbox, root + "/bin/" + program, options);
+        EXPECT_EQ(run.exitCode, 1) << program;
+        EXPECT_TRUE(contains(run.standardError, "\n" + program + ": " + message + "\n")) << run.standardError;
+    }
+}
+
 TEST_F(MovedTree, the_lister_lists_from_the_moved_tree) {
     std::string bank = sandbox.path("bank.cbk");
     ASSERT_NO_FATAL_FAILURE(korvan::makeBank(bank, {"--count", "2", "--name", "1=Far Strings"}));

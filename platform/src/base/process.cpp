@@ -1,8 +1,9 @@
 // Programs: WinExec without a shell, WinHelp on the HTML help, GetModuleFileName and Yield.
 //
 // WinExec's first word names the program (a trailing ".exe" dropped), found beside the running
-// binary, then on PATH; the rest of the line after the first space is handed over as one argument,
-// unchanged. "notepad" is the text viewer: $ZANTRA_NOTEPAD split into words as a shell splits them
+// binary, then on PATH. A program beside it (the suite's own) gets the rest of the line after the first
+// space as one argument, unchanged, after "--" when it starts with "-"; any other program gets the rest
+// split into words as a shell splits them. "notepad" is the text viewer: $ZANTRA_NOTEPAD split into words as a shell splits them
 // (quotes and backslashes, no shell run), else xdg-open.
 // A line whose first word names no program but which as a whole is the path of one starts that program.
 // GetExecUsage counts the programs of one name that WinExec started and that have not ended yet.
@@ -78,6 +79,12 @@ std::string findProgram(const std::string& name) {
         if (isExecutableFile(candidate)) return candidate;
     }
     return "";
+}
+
+// A program beside this one: one of the suite's (in the build tree, also the tests' own probes).
+bool isSuiteProgram(const std::string& program) {
+    size_t slash = program.rfind('/');
+    return slash != std::string::npos && program.substr(0, slash) == paths::programDirectory();
 }
 
 // A setting's command line split into words as a shell splits them, without a shell: blanks part the
@@ -450,7 +457,17 @@ UINT execute(const std::string& commandLine) {
         }
         if (program.empty()) return execNotFound;
         std::vector<std::string> words{name};
-        if (!argument.empty()) words.push_back(argument);
+        if (isSuiteProgram(program)) {
+            // The suite's programs take the rest as their bank's path, which ends their options first.
+            if (!argument.empty() && argument[0] == '-') words.push_back("--");
+            if (!argument.empty()) words.push_back(argument);
+        } else {
+            // Any other program gets its arguments as a shell would split them, as it would split its
+            // own command tail on the original platform.
+            std::vector<std::string> arguments;
+            if (!splitWords(argument, arguments)) return execFailed;
+            words.insert(words.end(), arguments.begin(), arguments.end());
+        }
         return spawn(program, words, programKey(name));
     }
 
@@ -511,6 +528,12 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
     }
     automation::transcribe({"help", file, "index", ok ? "ok" : "fail"});
     return ok ? TRUE : FALSE;
+}
+
+BOOL ProgramExists(LPCSTR programName) {
+    std::string name = programName != nullptr ? programName : "";
+    if (endsWithNoCase(name, ".exe")) name.resize(name.size() - 4);
+    return findProgram(name).empty() ? FALSE : TRUE;
 }
 
 UINT GetExecUsage(LPCSTR programName) {

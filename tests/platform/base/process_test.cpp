@@ -235,6 +235,37 @@ TEST_F(Exec, a_started_program_is_counted_from_its_start_until_it_has_ended) {
     EXPECT_EQ(GetExecUsage(program.c_str()), 0u);
 }
 
+// The suite's own programs (beside this one) take the rest as one path, which a "--" keeps from being
+// read as an option; any other program gets the rest split into words as a shell splits them.
+TEST_F(Exec, a_program_of_the_suite_gets_one_path_and_any_other_the_words_of_the_rest) {
+    char self[512];
+    std::string here(self, GetModuleFileName(nullptr, self, sizeof self));
+    std::string elsewhere = scratch.file("elsewhere");
+    sys::writeFile(elsewhere, sys::readFile(here.substr(0, here.rfind('/')) + "/sys_probe"));
+    chmod(elsewhere.c_str(), 0755);
+    struct Case {
+        std::string line;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"sys_probe.exe -x.cbk", {"--", "-x.cbk"}},
+        {"sys_probe.exe --", {"--", "--"}},
+        {"sys_probe.exe a -b", {"a -b"}},
+        {elsewhere + " -e alsamixer", {"-e", "alsamixer"}},
+        {elsewhere + " --title 'Mixer of mine' a\\ b \"c\\\"d\"", {"--title", "Mixer of mine", "a b", "c\"d"}},
+        {elsewhere + " $(touch pwned) `touch ticked`", {"$(touch", "pwned)", "`touch", "ticked`"}},
+        {elsewhere, {}},
+    };
+    for (const Case& c : cases) {
+        unlink(out.c_str());
+        EXPECT_EQ(WinExec(c.line.c_str(), SW_RESTORE), 33u) << c.line;
+        Report report = awaitReport(out);
+        ASSERT_TRUE(report.arrived) << c.line;
+        EXPECT_EQ(report.arguments(), c.arguments) << c.line;
+    }
+    EXPECT_EQ(WinExec((elsewhere + " 'unclosed").c_str(), SW_RESTORE), 31u);
+    for (const char* name : {"pwned", "ticked"}) EXPECT_FALSE(sys::exists(scratch.file(name))) << name;
+}
+
 // A chooser gives a path as a whole; its first word names nothing, so the whole line is the program.
 TEST_F(Exec, a_program_path_with_blanks_starts_as_a_whole) {
     std::string program = waiter(scratch, "My Tools/the mixer");
