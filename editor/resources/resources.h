@@ -6,6 +6,7 @@
 // Menu and accelerator table of the main window.
 #define IDM_MAIN 1
 #define IDA_MAIN 1
+#define IDA_LIBRARY 2  // the bank window's keys, translated while it is active
 
 // Icons.
 #define IDI_KORVAN 1
@@ -46,6 +47,7 @@
 #define IDD_ABOUT 12
 #define IDD_MIDI_MONITOR 13
 #define IDD_UPLOAD_GAP 14
+#define IDD_BANK_WINDOW 15
 
 // Patch selection dialog (dialog 3).
 #define IDC_PATCH_LIST 101
@@ -69,6 +71,13 @@
 
 // Upload Gap dialog (dialog 14).
 #define IDC_UPLOAD_GAP 101
+
+// Bank window (dialog 15); its buttons carry the numbers of their commands.
+#define IDC_LIBRARY_FIND 101
+#define IDC_LIBRARY_OPEN_LIST 102
+#define IDC_LIBRARY_OTHER_LIST 103
+#define IDC_LIBRARY_OPEN_NAME 104
+#define IDC_LIBRARY_OTHER_NAME 105
 
 // Sampled Sources panel (dialog 2).
 #define IDC_SS_HOLD 101
@@ -209,6 +218,28 @@
 // The View menu, after the Edit menu.
 #define CMD_MIDI_MONITOR 170
 #define CMD_UPLOAD_GAP 171
+// The Librarian menu, after the View menu: the bank window and what it does.
+#define CMD_BANK_WINDOW 180
+#define CMD_LIBRARY_LOAD 181
+#define CMD_LIBRARY_MOVE_UP 182
+#define CMD_LIBRARY_MOVE_DOWN 183
+#define CMD_LIBRARY_COPY 184
+#define CMD_LIBRARY_PASTE_OVER 185
+#define CMD_LIBRARY_SWAP 186
+#define CMD_LIBRARY_DUPLICATE 187
+#define CMD_LIBRARY_UNDO 188
+#define CMD_LIBRARY_SAVE_BANK 189
+#define CMD_LIBRARY_OPEN_OTHER 190
+#define CMD_LIBRARY_COPY_TO_OTHER 191
+#define CMD_LIBRARY_MOVE_TO_OTHER 192
+#define CMD_LIBRARY_EXPORT 193
+#define CMD_LIBRARY_IMPORT 194
+#define CMD_LIBRARY_SYSEX_AS_BANK 195
+#define CMD_LIBRARY_SAVE_PATCH_AS 196
+#define CMD_LIBRARY_DUPLICATES 197
+#define CMD_LIBRARY_CLEAR_FIND 198
+#define CMD_LIBRARY_FIRST CMD_BANK_WINDOW
+#define CMD_LIBRARY_LAST 199
 
 // The refresh command a panel takes as WM_COMMAND: re-read every control from the working patch.
 #define REFRESH_COMMAND 2332
@@ -220,6 +251,8 @@
 // The resources' parts, each defined in a file of its own.
 extern const MenuResource mainMenu;
 extern const AcceleratorResource mainAccelerators;
+extern const AcceleratorResource libraryAccelerators;
+extern const DialogResource bankWindowDialog;
 extern const DialogResource patchSelectionDialog;
 extern const DialogResource midiOutDialog;
 extern const DialogResource midiInDialog;

@@ -1,5 +1,6 @@
 // The main window's command table: every menu item, accelerator and program-sent command by number.
 #include "bank/bank.h"
+#include "library/library.h"
 #include "midi/midiin.h"
 #include "panels/namedlg.h"
 #include "resources/resources.h"
@@ -48,7 +49,8 @@ void runCommand(HWND hwnd, UINT command) {
         selectCbkFile(hwnd);
         break;
     case CMD_SAVE_PATCH:
-        if (savePatch(hwnd) == 0) endCompareAfterSave();
+        // With the bank window on the open bank, the patch goes where the window shows its sound.
+        if ((libraryHoldsOpenBank() ? saveLibraryPatch(hwnd) : savePatch(hwnd)) == 0) endCompareAfterSave();
         break;
     case CMD_LOAD_PATCH:
         loadPatch(hwnd);
@@ -122,6 +124,11 @@ void runCommand(HWND hwnd, UINT command) {
         break;
     case CMD_UPLOAD_GAP:
         runUploadGapDialog(hwnd);
+        break;
+
+    // The Librarian menu.
+    default:
+        if (command >= CMD_LIBRARY_FIRST && command <= CMD_LIBRARY_LAST) runLibraryCommand(hwnd, command);
         break;
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "gadgets/drawing.h"
+#include "library/library.h"
 #include "midi/midiin.h"
 #include "midi/midiout.h"
 #include "patch/history.h"
@@ -98,6 +99,7 @@ static void shutDown(HWND hwnd) {
     }
     if (monitorHandle) DestroyWindow(monitorHandle);
     monitorHandle = 0;
+    closeLibraryAtExit(hwnd);
     saveSettings(hwnd);
     freePanelProcedures();
     free(workingPatch);
@@ -115,6 +117,7 @@ static void shutDown(HWND hwnd) {
 
 void closeMainWindow(HWND hwnd) {
     if (changePrompt(hwnd) != 0) return;
+    if (libraryChangePrompt(hwnd) != 0) return;
     DestroyWindow(hwnd);
 }
 
@@ -145,7 +148,7 @@ LRESULT MAINWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_QUERYENDSESSION:
         // A save that failed keeps the session from ending while the patch would be lost.
-        return changePrompt(hwnd) == 0;
+        return changePrompt(hwnd) == 0 && libraryChangePrompt(hwnd) == 0;
     case WM_DESTROY:
         shutDown(hwnd);
         return 0;
