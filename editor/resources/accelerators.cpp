@@ -34,6 +34,8 @@ static const AccelDef mainAcceleratorItems[] = {
     {FVIRTKEY | FCONTROL, 'K', CMD_MIDI_MONITOR},
     // The Librarian menu's key.
     {FVIRTKEY | FCONTROL, 'J', CMD_BANK_WINDOW},
+    // The Sound menu's key.
+    {FVIRTKEY | FCONTROL, 'U', CMD_MUTATE},
 };
 
 const AcceleratorResource mainAccelerators = {MAKEINTRESOURCE(IDA_MAIN), mainAcceleratorItems,

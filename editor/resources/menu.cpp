@@ -91,6 +91,16 @@ static const MenuItemDef mainMenuItems[] = {
     {MF_SEPARATOR, 0, nullptr},
     {MF_GRAYED, CMD_LIBRARY_UNDO, "U&ndo in Bank\bCtrl+Z"},
     {MF_END | MF_GRAYED, CMD_LIBRARY_SAVE_BANK, "&Save Bank\bCtrl+S"},
+
+    // After the Librarian menu: new sounds from the working patch.
+    {MF_POPUP, 0, "&Sound"},
+    {0, CMD_MUTATE, "&Mutate\bCtrl+U"},
+    {0, CMD_MUTATION_DEGREE, "Mutation &Degree..."},
+    {MF_SEPARATOR, 0, nullptr},
+    {0, CMD_BLEND, "&Blend with Patch..."},
+    {0, CMD_HILL_CLIMB, "&Hill-Climb"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_END, CMD_LOCKED_SECTIONS, "&Locked Sections..."},
 };
 
 const MenuResource mainMenu = {MAKEINTRESOURCE(IDM_MAIN), mainMenuItems,

@@ -11,7 +11,9 @@ static const DialogResource dialogs[] = {patchSelectionDialog, midiOutDialog, mi
                                          secondaryModulationsDialog,
                                          generalSettingsDialog,
                                          aboutDialog,
-                                         midiMonitorDialog, uploadGapDialog, bankWindowDialog};
+                                         midiMonitorDialog, uploadGapDialog, bankWindowDialog,
+                                         mutationDegreeDialog, blendDialog, hillClimbDialog, lockedSectionsDialog,
+                                         blendPatchDialog};
 static const IconResource icons[] = {korvanIcon, zantraIcon,
                                      panelIcons[0], panelIcons[1], panelIcons[2], panelIcons[3],
                                      panelIcons[4], panelIcons[5], panelIcons[6], panelIcons[7]};

@@ -48,6 +48,12 @@
 #define IDD_MIDI_MONITOR 13
 #define IDD_UPLOAD_GAP 14
 #define IDD_BANK_WINDOW 15
+// The Sound menu's dialogs.
+#define IDD_MUTATION_DEGREE 20
+#define IDD_BLEND 21
+#define IDD_HILL_CLIMB 22
+#define IDD_LOCKED_SECTIONS 23
+#define IDD_BLEND_PATCH 24       // the patch selection dialog's controls, for a blend
 
 // Patch selection dialog (dialog 3).
 #define IDC_PATCH_LIST 101
@@ -78,6 +84,21 @@
 #define IDC_LIBRARY_OTHER_LIST 103
 #define IDC_LIBRARY_OPEN_NAME 104
 #define IDC_LIBRARY_OTHER_NAME 105
+
+// Mutation Degree dialog (dialog 20) and Blend dialog (dialog 21).
+#define IDC_DEGREE 101
+#define IDC_BLEND_PATCH 101
+#define IDC_BLEND_MIX 102
+
+// Hill-Climb window (dialog 22): the variants' buttons 101 to 108, the round's text, Keep, Back, New.
+#define IDC_VARIANT(k) (100 + (k))   // k from 1
+#define IDC_CLIMB_STATUS 110
+#define IDC_CLIMB_KEEP 111
+#define IDC_CLIMB_BACK 112
+#define IDC_CLIMB_NEW 113
+
+// Locked Sections dialog (dialog 23): one check box per section, 101 on in section order.
+#define IDC_LOCK(section) (101 + (section))
 
 // Sampled Sources panel (dialog 2).
 #define IDC_SS_HOLD 101
@@ -241,6 +262,13 @@
 #define CMD_LIBRARY_FIRST CMD_BANK_WINDOW
 #define CMD_LIBRARY_LAST 199
 
+// The Sound menu: new sounds made from the working patch.
+#define CMD_MUTATE 200
+#define CMD_MUTATION_DEGREE 201
+#define CMD_BLEND 202
+#define CMD_HILL_CLIMB 203
+#define CMD_LOCKED_SECTIONS 204
+
 // The refresh command a panel takes as WM_COMMAND: re-read every control from the working patch.
 #define REFRESH_COMMAND 2332
 
@@ -265,6 +293,11 @@ extern const DialogResource secondaryModulationsDialog;
 extern const DialogResource generalSettingsDialog;
 extern const DialogResource midiMonitorDialog;
 extern const DialogResource uploadGapDialog;
+extern const DialogResource mutationDegreeDialog;
+extern const DialogResource blendDialog;
+extern const DialogResource hillClimbDialog;
+extern const DialogResource lockedSectionsDialog;
+extern const DialogResource blendPatchDialog;
 extern const IconResource panelIcons[8];
 extern const IconResource korvanIcon;
 extern const DialogResource aboutDialog;

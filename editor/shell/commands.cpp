@@ -1,5 +1,6 @@
 // The main window's command table: every menu item, accelerator and program-sent command by number.
 #include "bank/bank.h"
+#include "design/design.h"
 #include "library/library.h"
 #include "midi/midiin.h"
 #include "panels/namedlg.h"
@@ -124,6 +125,23 @@ void runCommand(HWND hwnd, UINT command) {
         break;
     case CMD_UPLOAD_GAP:
         runUploadGapDialog(hwnd);
+        break;
+
+    // The Sound menu.
+    case CMD_MUTATE:
+        mutateWorkingPatch(hwnd);
+        break;
+    case CMD_MUTATION_DEGREE:
+        runMutationDegreeDialog(hwnd);
+        break;
+    case CMD_BLEND:
+        blendWorkingPatch(hwnd);
+        break;
+    case CMD_HILL_CLIMB:
+        toggleHillClimb(hwnd);
+        break;
+    case CMD_LOCKED_SECTIONS:
+        runLockedSectionsDialog(hwnd);
         break;
 
     // The Librarian menu.

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "design/design.h"
 #include "gadgets/drawing.h"
 #include "library/library.h"
 #include "midi/midiin.h"
@@ -100,6 +101,8 @@ static void shutDown(HWND hwnd) {
     if (monitorHandle) DestroyWindow(monitorHandle);
     monitorHandle = 0;
     closeLibraryAtExit(hwnd);
+    if (hillClimbHandle) DestroyWindow(hillClimbHandle);
+    hillClimbHandle = 0;
     saveSettings(hwnd);
     freePanelProcedures();
     free(workingPatch);

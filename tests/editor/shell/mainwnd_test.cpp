@@ -86,6 +86,11 @@ TEST(MainWindow, the_menu_holds_every_command_with_its_key_hint_and_starting_sta
         {"195", "Save .syx as &New Bank...", "unchecked", "grayed"},
         {"188", "U&ndo in Bank\\x08Ctrl+Z", "unchecked", "grayed"},
         {"189", "&Save Bank\\x08Ctrl+S", "unchecked", "grayed"},
+        {"200", "&Mutate\\x08Ctrl+U", "unchecked", "enabled"},
+        {"201", "Mutation &Degree...", "unchecked", "enabled"},
+        {"202", "&Blend with Patch...", "unchecked", "enabled"},
+        {"203", "&Hill-Climb", "unchecked", "enabled"},
+        {"204", "&Locked Sections...", "unchecked", "enabled"},
     };
     std::map<std::string, MenuState> menu = menuOf(run);
     EXPECT_EQ(menu.size(), sizeof expected / sizeof expected[0]);
