@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "automation.h"
+#include "codepage.h"
 #include "window_internal.h"
 #include "controls/controls.h"
 #include "platform.h"
@@ -149,14 +150,14 @@ QString qtFilterOf(const Filter& filter) {
     if (offersPrograms(filter)) return QString::fromLatin1(filter.description.c_str()) + " (*)";
     // Both cases of each pattern: bank files come as "bank.cbk" and "BANK.CBK".
     QStringList patterns;
-    for (const QString& pattern : QString::fromLatin1(filter.patterns.c_str()).split(';', Qt::SkipEmptyParts)) {
+    for (const QString& pattern : wm::toDesktopText(filter.patterns).split(';', Qt::SkipEmptyParts)) {
         QString trimmed = pattern.trimmed();
         // "*.*" is every file on the original platform, names without a dot too.
         if (trimmed == "*.*") trimmed = "*";
         patterns << trimmed;
         if (trimmed.toUpper() != trimmed) patterns << trimmed.toUpper();
     }
-    return QString::fromLatin1(filter.description.c_str()) + " (" + patterns.join(' ') + ")";
+    return wm::toDesktopText(filter.description) + " (" + patterns.join(' ') + ")";
 }
 
 // A person's choice in a Qt file dialog; posted messages keep being dispatched while it is open.
