@@ -63,6 +63,8 @@ struct MidiOutDevice {
     bool quiet = false;     // no more notifications (the process is ending)
     bool aborting = false;  // midiOutReset: end the transmission and give everything back
     bool sending = false;   // inside one system-exclusive message: short messages wait
+    bool finishing = false; // the process is about to end: no message starts on the wire any more
+    bool busy = false;      // the worker is transmitting the queue's first message
     // When the wire is free again after the last message, and whether the next message was already
     // waiting then: it follows at once, so that messages queued back to back take the wire time of
     // their bytes and no more. A message handed over within followOnSlack of that moment (a program
@@ -90,9 +92,11 @@ struct MidiOutDevice {
     void run() {
         std::unique_lock guard(mutex);
         for (;;) {
-            changed.wait(guard, [&] { return stopping || !queue.empty(); });
-            if (queue.empty()) return;
+            changed.wait(guard, [&] { return stopping || finishing || !queue.empty(); });
+            if (queue.empty() || finishing) return;
+            busy = true;
             bool carried = transmit(guard, queue.front().bytes);
+            busy = false;
             MIDIHDR* header = queue.front().header;
             bool tell = queue.front().tell && !quiet && window;
             queue.pop_front();
@@ -121,7 +125,8 @@ struct MidiOutDevice {
         nextWaited = false;
         size_t position = 0;
         bool carried = true;
-        while (position < bytes.size() && !aborting && carried) {
+        // Each turn starts one message (the front is between messages here).
+        while (position < bytes.size() && !aborting && carried && !finishing) {
             size_t end = bytes.size();
             if (pacing.splitAtF7) {
                 const uint8_t* f7 = static_cast<const uint8_t*>(
@@ -335,6 +340,18 @@ unsigned shortLength(uint8_t status) {
         return 3;
     default:
         return 1;
+    }
+}
+
+void endAtMessageBoundary() {
+    Service& s = service();
+    std::lock_guard guard(s.mutex);
+    for (auto& out : s.outputs) {
+        std::unique_lock device(out->mutex);
+        out->finishing = true;
+        out->changed.notify_all();
+        // A record takes 85 ms on the wire; a message without F7 inside it is not waited for longer.
+        out->changed.wait_for(device, std::chrono::seconds(5), [&] { return !out->busy; });
     }
 }
 
