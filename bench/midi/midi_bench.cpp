@@ -321,10 +321,12 @@ void BM_SequencerTimingSixtySeconds(benchmark::State& state) {
             break;
         }
         // The FIFO has its writer once the sequencer holds the device: reads block from here on.
+        std::atomic<bool> reading{false};
         std::thread collector([&] {
             sched_param parameters{};
             parameters.sched_priority = 41;
             readerRealTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters) == 0;
+            reading = true;
             size_t bytes = 0;
             char buffer[64];
             while (arrivals.size() < song.times.size()) {
@@ -335,6 +337,10 @@ void BM_SequencerTimingSixtySeconds(benchmark::State& state) {
                 while (arrivals.size() < bytes / 3 && arrivals.size() < song.times.size()) arrivals.push_back(when);
             }
         });
+        // The reader waits in its read before the play, so that the first arrival is timed when it comes,
+        // not when the reader's thread first runs.
+        while (!reading) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         MCI_PLAY_PARMS play{};
         Clock::time_point played = Clock::now();
         mciSendCommand(open.wDeviceID, MCI_PLAY, 0, reinterpret_cast<uintptr_t>(&play));
