@@ -67,7 +67,21 @@ void refreshPanelsAndGraphs() {
     InvalidateRect(gadgetHandle[AEGRAPH_GADGET], NULL, TRUE);
 }
 
+short presetChosenBefore = -1;
+
+// The record with the preset number chosen before the scan becomes the chosen one.
+static int findPresetChosenBefore(short preset) {
+    for (int k = 0; preset >= 0 && k <= scanIndex.lastIndex; ++k) {
+        if (scanIndex.presetNumbers[k] != preset) continue;
+        chosenIndex = (short)k;
+        return 1;
+    }
+    return 0;
+}
+
 void scanBank(HWND mainWindow, const char* path, int variant) {
+    short preset = presetChosenBefore;  // for this scan only
+    presetChosenBefore = -1;
     HFILE file = _lopen(path, OF_READ);
     unsigned char* record = (unsigned char*)malloc(PATCH_SIZE);
     if (!record) {
@@ -87,8 +101,9 @@ void scanBank(HWND mainWindow, const char* path, int variant) {
     if (scanIndex.lastIndex == 0) {
         EnableMenuItem(menu, CMD_LOAD_PATCH, MF_BYCOMMAND | MF_GRAYED);
     } else {
-        DialogBox(instanceHandle, MAKEINTRESOURCE(IDD_PATCH_SELECTION), mainWindow,
-                  variant == SELECT_CBK_VARIANT ? SELSOUNDDLG : SELSOUN2DLG);
+        if (!findPresetChosenBefore(preset))
+            DialogBox(instanceHandle, MAKEINTRESOURCE(IDD_PATCH_SELECTION), mainWindow,
+                      variant == SELECT_CBK_VARIANT ? SELSOUNDDLG : SELSOUN2DLG);
         if (chosenIndex == CANCELLED_INDEX) {
             closeScan(file, record);
             return;

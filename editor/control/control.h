@@ -10,3 +10,15 @@
 void midiPortGone(int output);
 // It is back under the same handle: the output gets the working patch, so the synthesiser matches the screen.
 void midiPortBack(int output);
+
+// --- Session manager ---
+// With NSM_URL set: announces Korvan to the session manager and waits for it to open the session; true
+// when a session is open, its folder then holds the settings file (settingsFile) and the bank's reference.
+// Without NSM_URL nothing happens.
+int startSession();
+// After the main window is made: opens the session's bank and patch, if it has one, and starts listening
+// to the manager. False when the session names no bank (the command line or Select CBK File then serves).
+int openSessionBank(HWND mainWindow);
+// WM_TIMER with SESSION_TIMER on the main window: the manager's messages, and dirty or clean as it changes.
+#define SESSION_TIMER 27
+void pollSession();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "control/control.h"
 #include "gadgets/drawing.h"
 #include "midi/midiin.h"
 #include "midi/midiout.h"
@@ -128,6 +129,10 @@ LRESULT MAINWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         runCommand(hwnd, LOWORD(wParam));
         return 0;
     case WM_TIMER:
+        if (wParam == SESSION_TIMER) {
+            pollSession();
+            return 0;
+        }
         advanceAnimation();
         return 0;
     case MM_MCINOTIFY:
