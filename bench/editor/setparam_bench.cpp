@@ -14,6 +14,7 @@
 #include "midi/midiout.h"
 #include "midi/monitor.h"
 #include "patch/patch.h"
+#include "shell/editmenu.h"
 
 static std::string capturePath;
 static unsigned char patch[PATCH_SIZE];
@@ -34,6 +35,7 @@ static void openOutput() {
     std::copy(head, head + 7, patch);
     patch[PATCH_SIZE - 1] = 0xF7;
     workingPatch = patch;
+    setEditListener(noteEdit);
     allocateTransmissionBuffer();
     midiout = 201;
     openMidiOutput(NULL);

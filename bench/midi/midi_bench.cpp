@@ -1,6 +1,6 @@
 // Benchmarks of the MIDI service: a 265-byte long message from midiOutLongMsg to its last byte, on a virtual
-// device's capture and at a JACK client; and how closely the sequencer keeps a file's times (30 seconds; 60
-// seconds of dense notes, also beside a busy loop on every core).
+// device's capture and at a JACK client; how closely the sequencer keeps a file's times (30 seconds; 60
+// seconds of dense notes, also beside a busy loop on every core); the input's check of each message.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "jack_support.h"
+#include "input_parser.h"
 #include "midi_backend.h"
 #include "platform.h"
 #include "smf_writer.h"
@@ -399,5 +400,31 @@ void BM_RealTimeSleepTiming(benchmark::State& state) {
 BENCHMARK(BM_RealTimeSleepTiming)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+// The input's check of every message before the thru sees it (input_parser.h): a note on as one piece, and
+// a stream of a note with a clock inside it, running status and an unterminated system-exclusive message.
+void BM_InputCheckNote(benchmark::State& state) {
+    const uint8_t note[] = {0x90, 0x3C, 0x64};
+    midi::InputParser parser;
+    uint32_t last = 0;
+    for (auto _ : state) {
+        parser.feed(note, sizeof note, [&](uint32_t packed) { last = packed; });
+        benchmark::DoNotOptimize(last);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InputCheckNote)->Unit(benchmark::kNanosecond);
+
+void BM_InputCheckMixedStream(benchmark::State& state) {
+    const uint8_t stream[] = {0x90, 0x3C, 0xF8, 0x64, 0x3E, 0x50, 0xF0, 0x01, 0x02, 0x80, 0x3C, 0x00};
+    midi::InputParser parser;
+    uint32_t messages = 0;
+    for (auto _ : state) {
+        parser.feed(stream, sizeof stream, [&](uint32_t) { ++messages; });
+        benchmark::DoNotOptimize(messages);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(messages));  // four a piece: clock, two notes, note off
+}
+BENCHMARK(BM_InputCheckMixedStream)->Unit(benchmark::kNanosecond);
 
 BENCHMARK_MAIN();

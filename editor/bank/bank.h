@@ -38,9 +38,11 @@ void directoryOf(const char* path, char* directory);
 void selectCbkFile(HWND mainWindow);   // command 103
 void loadPatch(HWND mainWindow);       // command 106
 void scanBank(HWND mainWindow, const char* path, int variant);
+// Command 104: the working patch into its bank; 0 when the bank holds it (the reference patch is then
+// the working patch), -1 after a failure, which has shown its message.
 int savePatch(HWND mainWindow);
 // Every open panel re-reads the working patch and both graphs redraw from it.
-void refreshPanelsAndGraphs();        // command 104; 1 when the bank was replaced, else 0
+void refreshPanelsAndGraphs();
 
 // Dialog 3: SELSOUNDDLG highlights the first patch, SELSOUN2DLG the remembered selection.
 BOOL SELSOUNDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

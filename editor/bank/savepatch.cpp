@@ -59,21 +59,21 @@ static int bankIsDeletable() {
 int savePatch(HWND mainWindow) {
     if (!patchIsLoaded()) {
         errorBox(mainWindow, "No data to save!");
-        return 0;
+        return -1;
     }
     char temporaryName[PATH_SIZE];
     HFILE temporary = HFILE_ERROR;
     if (buildTemporaryName(temporaryName) == 0) temporary = CreateUniqueFile(temporaryName);
     if (temporary == HFILE_ERROR) {
         errorBox(mainWindow, "Unable to create temporary file!");
-        return 0;
+        return -1;
     }
     HFILE bank = _lopen(openBankPath, OF_READ);
     if (bank == HFILE_ERROR) {
         errorBox(mainWindow, "Unable to open file!");
         _lclose(temporary);
         discardTemporaryFile(mainWindow, temporaryName);
-        return 0;
+        return -1;
     }
     unsigned char* record = (unsigned char*)malloc(PATCH_SIZE);
     if (!record) {
@@ -81,7 +81,7 @@ int savePatch(HWND mainWindow) {
         _lclose(bank);
         _lclose(temporary);
         discardTemporaryFile(mainWindow, temporaryName);
-        return 0;
+        return -1;
     }
 
     const char* failure = copyBank(bank, temporary, record);
@@ -92,19 +92,19 @@ int savePatch(HWND mainWindow) {
     if (failure) {
         errorBox(mainWindow, failure);
         discardTemporaryFile(mainWindow, temporaryName);
-        return 0;
+        return -1;
     }
 
     // The bank is replaced in one step, so no failure leaves it missing; the temporary file then keeps
     // the new bank.
     if (!bankIsDeletable()) {
         errorBox(mainWindow, "Unable to delete file!");
-        return 0;
+        return -1;
     }
     if (ReplaceFileAtomic(temporaryName, openBankPath) != 0) {
         errorBox(mainWindow, "Unable to rename KORVAN.TMP!");
-        return 0;
+        return -1;
     }
     memcpy(referencePatch, workingPatch, PATCH_SIZE);
-    return 1;
+    return 0;
 }

@@ -125,7 +125,7 @@ static void saveSession() {
         return;
     }
     if (patchIsLoaded() && patchHasChanged()) {
-        if (savePatch(mainWindow) != 1) {
+        if (savePatch(mainWindow) != 0) {
             replyError("/nsm/client/save", NSM_ERROR_GENERAL, "Korvan could not save the patch into its bank");
             return;
         }

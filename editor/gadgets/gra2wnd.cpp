@@ -1,7 +1,12 @@
 // GRA2WND, the Auxiliary Envelope graph: the working patch's modulation envelope, which may lie below
 // its baseline since its attack level is signed.
 #include "gadgets/gadgets.h"
+#include "patch/paramoffsets.h"
 #include "patch/patch.h"
+
+// The envelope's baseline, and the caption's row below the plot.
+#define AUX_BASELINE 35
+#define AUX_CAPTION_ROW 67
 
 static void paintGraph(HWND hwnd) {
     static RECT clientRect;
@@ -11,10 +16,12 @@ static void paintGraph(HWND hwnd) {
     beginOffscreenPaint(hwnd, &paint, &clientRect, dotted);
     // The patch is gone only in the last moments of the shutdown.
     if (workingPatch) {
-    plotEnvelope(paint.dc, 35, getParam(workingPatch, 155), getParam(workingPatch, 157), getParam(workingPatch, 167),
-                 getParam(workingPatch, 159), getParam(workingPatch, 161), getParam(workingPatch, 163),
-                 getParam(workingPatch, 165), dotted, blue);
-    ExtTextOut(paint.dc, 5, 67, 0, NULL, "Auxiliary envelope", 18, NULL);
+    plotEnvelope(paint.dc, AUX_BASELINE, getParam(workingPatch, AUX_DELAY_OFFSET),
+                 getParam(workingPatch, AUX_ATTACK_TIME_OFFSET), getParam(workingPatch, AUX_ATTACK_LEVEL_OFFSET),
+                 getParam(workingPatch, AUX_SUSTAIN_TIME_OFFSET), getParam(workingPatch, AUX_DECAY_TIME_OFFSET),
+                 getParam(workingPatch, AUX_DECAY_LEVEL_OFFSET), getParam(workingPatch, AUX_RELEASE_TIME_OFFSET),
+                 dotted, blue);
+    ExtTextOut(paint.dc, 5, AUX_CAPTION_ROW, 0, NULL, "Auxiliary envelope", 18, NULL);
     }
     endOffscreenPaint(hwnd, &paint, &clientRect);
     DeleteObject(dotted);

@@ -1,5 +1,6 @@
 // GRAFWND, the Sampled Sources graph: the amplitude envelopes of the working patch's two sources.
 #include "gadgets/gadgets.h"
+#include "patch/paramoffsets.h"
 #include "patch/patch.h"
 
 // Per source: the baseline, the caption's row, the parameter offsets of the plot and the sample's bytes.
@@ -10,13 +11,21 @@ static const struct {
     const char* caption;
     const char* captionWithout;
 } graphSource[2] = {
-    {35, 37, 65, 71, 61, 73, 75, 77, 79, 53, "Sampled source 1", "Sampled source 1 (none)"},
-    {82, 84, 101, 107, 97, 109, 111, 113, 115, 89, "Sampled source 2", "Sampled source 2 (none)"},
+#define SOURCE_ENVELOPE(source)                                                                            \
+    SOURCE_DELAY_OFFSET + (source), SOURCE_ATTACK_TIME_OFFSET + (source), SOURCE_VOLUME_OFFSET + (source),     \
+        SOURCE_SUSTAIN_TIME_OFFSET + (source), SOURCE_DECAY_TIME_OFFSET + (source),                            \
+        SOURCE_DECAY_LEVEL_OFFSET + (source), SOURCE_RELEASE_TIME_OFFSET + (source), SOURCE_SAMPLE_OFFSET + (source)
+    {35, 37, SOURCE_ENVELOPE(SOURCE_1), "Sampled source 1", "Sampled source 1 (none)"},
+    {82, 84, SOURCE_ENVELOPE(SOURCE_2), "Sampled source 2", "Sampled source 2 (none)"},
+#undef SOURCE_ENVELOPE
 };
+
+// The sample's bank byte for list positions 128 to 255.
+#define UPPER_SAMPLE_BANK 11
 
 // No sample exactly when the sample list shows "[ none ]".
 static BOOL hasSample(int sampleByte) {
-    return !(workingPatch[sampleByte] == 0 && workingPatch[sampleByte + 1] != 11);
+    return !(workingPatch[sampleByte] == 0 && workingPatch[sampleByte + 1] != UPPER_SAMPLE_BANK);
 }
 
 static void paintGraph(HWND hwnd) {

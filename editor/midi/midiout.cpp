@@ -136,6 +136,11 @@ void closeMidiOutput() {
 
 void sendPatch() { sendRecord(workingPatch); }
 
+void restoreSynthesiser() {
+    memcpy(workingPatch, referencePatch, PATCH_SIZE);
+    sendPatch();
+}
+
 void sendRecord(const unsigned char* record) {
     waitForTransmission();
     if (!transmissionBuffer) return;

@@ -18,6 +18,9 @@ void closeMidiOutput();
 void sendPatch();
 // Sends a 265-byte record in the working patch's place (comparing with the reference patch).
 void sendRecord(const unsigned char* record);
+// Puts the reference patch over the working patch and sends it, so the synthesiser's copy of the
+// preset returns to its state in the bank file.
+void restoreSynthesiser();
 // Sends the program change and the main volume for the working patch's preset.
 void sendProgram();
 void noteOn(short note);

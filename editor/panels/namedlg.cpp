@@ -64,10 +64,9 @@ static void takeName(HWND dialog) {
     char title[64];
     wsprintf(title, "%s - %s ", PROGRAM_TITLE, name);
     SetWindowText(mainWindow, title);
+    // One edit and one transmission for the whole name, not one per character.
     writeName(name);
-    noteEdit(STEP_RENAME);
-    // One transmission for the whole name, not one per character.
-    sendPatch();
+    patchEdited(STEP_RENAME);
     EndDialog(dialog, IDOK);
 }
 

@@ -9,6 +9,7 @@
 
 #include "patch/catalogue.h"
 #include "patch/patch.h"
+#include "platform.h"
 
 #define HISTORY_STATES (HISTORY_STEPS + 1)   // the start, then one patch after each step
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "common/patchrecord.h"
-#include "platform.h"
 
 extern unsigned char* workingPatch;    // 265 bytes; byte 0 is 0 while no patch is loaded
 extern unsigned char* referencePatch;  // 265 bytes; undefined until the first load
@@ -10,16 +9,17 @@ extern unsigned char* referencePatch;  // 265 bytes; undefined until the first l
 // Whether a patch is loaded (the working patch starts with F0, not 0).
 int patchIsLoaded();
 
-// Writes a 14-bit value into the working patch at a parameter offset, then sends the whole patch.
+// What hears of every edit of the working patch, once its step is in the edit history: the shell sets
+// itself at start and sends the patch from there. Without one an edit is only written and recorded.
+typedef void (*EditListener)(int what);
+void setEditListener(EditListener listener);
+
+// An edit written into the working patch: recorded as the step `what` (a parameter offset or a STEP_
+// code of history.h), then the listener is told.
+void patchEdited(int what);
+
+// Writes a 14-bit value into the working patch at a parameter offset, as one edit.
 void setParam(int offset, short value);
 
 // The change test: whether the working patch differs from the reference patch.
 int patchHasChanged();
-
-// The change prompt: with warnings on and a changed patch loaded, asks whether to save; Yes runs
-// Save Patch (command 104) in the main window before the caller goes on. -1 when that save failed.
-int changePrompt(HWND mainWindow);
-
-// Puts the reference patch over the working patch and sends it, so the synthesiser's copy of the
-// preset returns to its state in the bank file.
-void restoreSynthesiser();

@@ -1,8 +1,6 @@
 // The sample parameter of a source, read and written byte by byte as a position in the sample list.
-#include "midi/midiout.h"
 #include "patch/catalogue.h"
 #include "patch/patch.h"
-#include "shell/editmenu.h"
 
 // Bank bytes of the sample parameter: positions 0 to 127 and 128 to 255.
 #define LOWER_SAMPLE_BANK 10
@@ -29,7 +27,6 @@ int setSamplePosition(int offset, int position) {
         workingPatch[offset] = (unsigned char)(position - 128);
         workingPatch[offset + 1] = UPPER_SAMPLE_BANK;
     }
-    noteEdit(offset);
-    sendPatch();
+    patchEdited(offset);
     return 0;
 }

@@ -90,7 +90,19 @@
 #define IDC_SS_LAST_NOTE 117
 #define IDC_SS_SWITCH 119
 #define IDC_SS_RELEASE_TIME 155
-#define IDC_SS_LOOP_START_VALUE 300  // the value labels run 300 to 311 in the rows' order
+// The rows' value labels, in the rows' order.
+#define IDC_SS_LOOP_START_VALUE 300
+#define IDC_SS_TRANSPOSE_VALUE 301
+#define IDC_SS_DETUNE_VALUE 302
+#define IDC_SS_VOLUME_VALUE 303
+#define IDC_SS_PAN_VALUE 304
+#define IDC_SS_DELAY_VALUE 305
+#define IDC_SS_ATTACK_TIME_VALUE 306
+#define IDC_SS_SUSTAIN_TIME_VALUE 307
+#define IDC_SS_DECAY_TIME_VALUE 308
+#define IDC_SS_DECAY_LEVEL_VALUE 309
+#define IDC_SS_RELEASE_TIME_VALUE 310
+#define IDC_SS_CHORUS_DEPTH_VALUE 311
 #define IDC_SS_SOURCE_LABEL 350
 
 // Links and Ranges panel (dialog 4).

@@ -48,7 +48,7 @@ void runCommand(HWND hwnd, UINT command) {
         selectCbkFile(hwnd);
         break;
     case CMD_SAVE_PATCH:
-        if (savePatch(hwnd) == 1) endCompareAfterSave();
+        if (savePatch(hwnd) == 0) endCompareAfterSave();
         break;
     case CMD_LOAD_PATCH:
         loadPatch(hwnd);

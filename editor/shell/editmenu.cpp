@@ -56,10 +56,10 @@ void endCompare() {
     updateEditMenu();
 }
 
-void noteEdit(int what) {
+void noteEdit(int) {
     endCompare();
-    recordStep(what);
     updateEditMenu();
+    sendPatch();
 }
 
 void startEditing() {
@@ -119,7 +119,6 @@ void copySource(HWND) {
     int from = shownSourceOffset();
     int to = from == SOURCE_1 ? SOURCE_2 : SOURCE_1;
     memmove(workingPatch + SOURCE_SAMPLE_OFFSET + to, workingPatch + SOURCE_SAMPLE_OFFSET + from, SOURCE_2);
-    noteEdit(from == SOURCE_1 ? STEP_COPY_SOURCE_1 : STEP_COPY_SOURCE_2);
+    patchEdited(from == SOURCE_1 ? STEP_COPY_SOURCE_1 : STEP_COPY_SOURCE_2);
     refreshPanelsAndGraphs();
-    sendPatch();
 }

@@ -4,8 +4,9 @@
 
 #include "platform.h"
 
-// An edit of the working patch, written and about to be sent: comparing ends (the edit's own
-// transmission brings the working patch back), the step goes into the history, the menu follows.
+// The working patch's edit listener, set when the main window is made: an edit, already in the
+// history, ends comparing, the menu follows, and the patch is sent (which brings the working patch
+// back to the synthesiser after comparing).
 void noteEdit(int what);
 // A new patch in the working patch (a load): an empty history, comparing over.
 void startEditing();

@@ -46,6 +46,7 @@ static LRESULT createMainWindow(HWND hwnd) {
     referencePatch = (unsigned char*)malloc(PATCH_SIZE);
     if (!referencePatch) return failCreation(hwnd, "Not enough memory! Can not run.");
     if (allocateHistory() != 0) return failCreation(hwnd, "Not enough memory! Can not run.");
+    setEditListener(noteEdit);
     workingPatch[0] = 0;
     makePanelProcedures();
 

@@ -6,5 +6,5 @@
 void registerControlClasses();
 // Script steps of the dialog manager and controls (select, dblclick, check, push, type, scroll, ...).
 void registerControlSteps();
-// Script steps of the MIDI service (midiin).
+// Script steps of the MIDI service (midiin, midibytes).
 void registerMidiSteps();

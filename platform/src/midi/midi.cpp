@@ -5,7 +5,7 @@
 //   only for the end of a system-exclusive message in progress. midiOutReset ends
 //   a transmission, gives every header back, then sends a note off (8n kk 00) for each note that short
 //   messages turned on and left on, and a sustain off (Bn 40 00) on each channel holding the pedal.
-//   Inputs: every message but system exclusive is posted as MM_MIM_DATA while the input is started.
+//   Inputs: every whole message but system exclusive is posted as MM_MIM_DATA while the input is started.
 //   A device whose port may go away and come back (the system's ports, a device file's with present=) is
 //   watched while open: a port found gone is told to the callback window once (MM_MOM_GONE, MM_MIM_GONE),
 //   nothing goes through it meanwhile, and once it is there again it is opened anew by its entry in the
@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "input_parser.h"
 #include "midi_backend.h"
 
 using Clock = std::chrono::steady_clock;
@@ -280,18 +281,26 @@ struct MidiInDevice {
             port.reset();  // joins the old port's thread: it delivers nothing more
             port = device->openInput ? device->openInput(sink) : nullptr;
             if (!port) continue;
+            forget();  // a message cut short by the loss is not finished by the new port
             gone = false;
             midi::notify(window, MM_MIM_BACK, reinterpret_cast<WPARAM>(handle()), 0);
         }
     }
+    std::mutex parsing;  // the back-end's thread and the script may both deliver
+    midi::InputParser parser;
 
-    // Called from the back-end's thread, or from the script.
+    // Called from the back-end's thread, or from the script: bytes as the port received them, made into
+    // whole messages (input_parser.h) whatever the pieces.
     void deliver(const uint8_t* bytes, size_t size) {
-        if (!started || gone || size == 0 || size > 3 || bytes[0] < 0x80 || bytes[0] == 0xF0 || !window) return;
-        DWORD packed = bytes[0];
-        if (size > 1) packed |= DWORD{bytes[1]} << 8;
-        if (size > 2) packed |= DWORD{bytes[2]} << 16;
-        midi::notify(window, MM_MIM_DATA, reinterpret_cast<WPARAM>(handle()), static_cast<LPARAM>(packed));
+        if (!started || gone || !window) return;
+        std::lock_guard guard(parsing);
+        parser.feed(bytes, size, [this](uint32_t packed) {
+            midi::notify(window, MM_MIM_DATA, reinterpret_cast<WPARAM>(handle()), static_cast<LPARAM>(packed));
+        });
+    }
+    void forget() {
+        std::lock_guard guard(parsing);
+        parser.reset();
     }
 };
 
@@ -692,6 +701,7 @@ MMRESULT midiInStop(HMIDIIN handle) {
     MidiInDevice* in = lookupInput(handle);
     if (!in) return MMSYSERR_INVALHANDLE;
     in->started = false;
+    in->forget();  // what was cut off by the stop is not finished by what comes after the next start
     return MMSYSERR_NOERROR;
 }
 

@@ -133,8 +133,8 @@ MMRESULT sendLongNow(HMIDIOUT handle, const uint8_t* bytes, size_t size);
 // Bytes a short message of this status carries, the status included; 0 for no short message (a data
 // byte or F0).
 unsigned shortLength(uint8_t status);
-// A short message arriving on the input device opened last and still open, as the device would deliver
-// it (the script's midiin). False when no input is open.
+// Bytes arriving on the input device opened last and still open, as the device would deliver them (the
+// script's midiin and midibytes). False when no input is open.
 bool deliverToOpenInput(const uint8_t* bytes, size_t size);
 
 }  // namespace midi

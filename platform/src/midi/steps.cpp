@@ -1,4 +1,6 @@
-// Script steps of the MIDI service: "midiin HH HH HH", a short message arriving on the open input device.
+// Script steps of the MIDI service on the open input device: "midiin HH HH HH", one whole short message
+// arriving; "midibytes HH ...", any bytes arriving as the device's driver hands them over (a piece of the
+// input's byte stream: broken messages, system exclusive, real-time bytes inside a message).
 #include <string>
 #include <vector>
 
@@ -22,9 +24,9 @@ bool hexByte(const std::string& word, uint8_t& value) {
     return true;
 }
 
-bool midiinStep(HWND, const std::vector<std::string>& words, std::string& error) {
-    size_t first = !words.empty() && words[0] == "midiin" ? 1 : 0;
-    std::vector<uint8_t> bytes;
+bool hexBytes(const std::vector<std::string>& words, const char* name, std::vector<uint8_t>& bytes,
+              std::string& error) {
+    size_t first = !words.empty() && words[0] == name ? 1 : 0;
     for (size_t i = first; i < words.size(); ++i) {
         uint8_t value = 0;
         if (!hexByte(words[i], value)) {
@@ -33,6 +35,20 @@ bool midiinStep(HWND, const std::vector<std::string>& words, std::string& error)
         }
         bytes.push_back(value);
     }
+    return true;
+}
+
+bool deliver(const std::vector<uint8_t>& bytes, std::string& error) {
+    if (!midi::deliverToOpenInput(bytes.data(), bytes.size())) {
+        error = "no MIDI input device is open";
+        return false;
+    }
+    return true;
+}
+
+bool midiinStep(HWND, const std::vector<std::string>& words, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!hexBytes(words, "midiin", bytes, error)) return false;
     // F7 only ends a system-exclusive message; no device delivers it alone.
     size_t length = bytes.empty() || bytes[0] == 0xF7 ? 0 : midi::shortLength(bytes[0]);
     if (length == 0) {
@@ -49,13 +65,22 @@ bool midiinStep(HWND, const std::vector<std::string>& words, std::string& error)
             return false;
         }
     }
-    if (!midi::deliverToOpenInput(bytes.data(), bytes.size())) {
-        error = "no MIDI input device is open";
+    return deliver(bytes, error);
+}
+
+bool midibytesStep(HWND, const std::vector<std::string>& words, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!hexBytes(words, "midibytes", bytes, error)) return false;
+    if (bytes.empty()) {
+        error = "no bytes";
         return false;
     }
-    return true;
+    return deliver(bytes, error);
 }
 
 }  // namespace
 
-void registerMidiSteps() { automation::registerStep("midiin", midiinStep); }
+void registerMidiSteps() {
+    automation::registerStep("midiin", midiinStep);
+    automation::registerStep("midibytes", midibytesStep);
+}

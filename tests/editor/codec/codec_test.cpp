@@ -1,4 +1,5 @@
-// The 14-bit value codec, the name characters, the 8-bit preset number, setParam and the change prompt.
+// The 14-bit value codec, the name characters, the 8-bit preset number, and setParam's way through the
+// history to the edit listener.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,25 +7,15 @@
 #include <vector>
 
 #include "common/patchrecord.h"
+#include "patch/history.h"
 #include "patch/patch.h"
-#include "shell/messages.h"
-#include "shell/state.h"
 
-// Stand-ins for what patch.cpp calls outside itself.
-static int sentPatches;
-static std::vector<std::string> questionsAsked;
-static int questionAnswer;
-static std::vector<UINT> commandsSent;
-short warnings = 1;
-void sendPatch() { ++sentPatches; }
-void noteEdit(int) {}
-int questionBox(HWND, LPCSTR text) {
-    questionsAsked.push_back(text);
-    return questionAnswer;
-}
-LRESULT SendMessage(HWND, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_COMMAND) commandsSent.push_back((UINT)wParam);
-    return 0;
+// What the edit listener heard, and the history's step to undo at the moment it heard it.
+static std::vector<int> heard;
+static std::vector<int> undoableWhenHeard;
+static void hear(int what) {
+    heard.push_back(what);
+    undoableWhenHeard.push_back(undoableStep());
 }
 
 namespace {
@@ -52,7 +43,7 @@ TEST(Codec, getParam_reads_two_seven_bit_bytes_as_a_signed_fourteen_bit_value) {
     }
 }
 
-TEST(Codec, setParam_writes_the_low_and_next_seven_bits_and_sends_the_patch) {
+TEST(Codec, setParam_writes_the_low_and_next_seven_bits_as_one_edit) {
     struct Case {
         short value;
         unsigned char low, high;
@@ -63,14 +54,45 @@ TEST(Codec, setParam_writes_the_low_and_next_seven_bits_and_sends_the_patch) {
     };
     working = Record();
     workingPatch = working.bytes;
+    setEditListener(hear);
     for (const Case& c : cases) {
-        sentPatches = 0;
+        heard.clear();
         setParam(PARAM_OFFSET(127), c.value);
         EXPECT_EQ(working.bytes[261], c.low) << c.value;
         EXPECT_EQ(working.bytes[262], c.high) << c.value;
         EXPECT_EQ(getParam(working.bytes, 261), c.readBack) << c.value;
-        EXPECT_EQ(sentPatches, 1);
+        EXPECT_EQ(heard, std::vector<int>{PARAM_OFFSET(127)}) << c.value;
     }
+    setEditListener(nullptr);
+}
+
+// The step is in the history before the listener hears of the edit, so the Edit menu it updates names
+// the edit; an edit that leaves the patch as it was adds no step but is still heard (it is sent).
+TEST(Codec, an_edit_is_recorded_in_the_history_before_the_listener_hears_of_it) {
+    working = Record();
+    working.bytes[0] = 0xF0;
+    workingPatch = working.bytes;
+    ASSERT_EQ(allocateHistory(), 0);
+    startHistory();
+    setEditListener(hear);
+    heard.clear();
+    undoableWhenHeard.clear();
+    setParam(PARAM_OFFSET(3), 65);
+    setParam(PARAM_OFFSET(40), 2);
+    setParam(PARAM_OFFSET(40), 2);
+    working.bytes[PARAM_OFFSET(0)] = 'Z';
+    patchEdited(STEP_RENAME);
+    EXPECT_EQ(heard, (std::vector<int>{PARAM_OFFSET(3), PARAM_OFFSET(40), PARAM_OFFSET(40), STEP_RENAME}));
+    EXPECT_EQ(undoableWhenHeard, (std::vector<int>{PARAM_OFFSET(3), PARAM_OFFSET(40), PARAM_OFFSET(40), STEP_RENAME}));
+    std::vector<int> undone;
+    while (undoableStep() >= 0) {
+        undone.push_back(undoableStep());
+        undoStep();
+    }
+    EXPECT_EQ(undone, (std::vector<int>{STEP_RENAME, PARAM_OFFSET(40), PARAM_OFFSET(3)}));
+    EXPECT_EQ(working.bytes[PARAM_OFFSET(3)], 0);
+    setEditListener(nullptr);
+    freeHistory();
 }
 
 TEST(Codec, setParam_changes_only_its_two_bytes_and_never_byte_263) {
@@ -128,55 +150,6 @@ TEST(Codec, framing_check_looks_at_bytes_0_to_4_and_264_only) {
         broken.bytes[offset] ^= 1;
         EXPECT_FALSE(isFramedPatch(broken.bytes)) << offset;
     }
-}
-
-TEST(ChangePrompt, asks_only_with_warnings_on_a_loaded_patch_and_a_difference) {
-    struct Case {
-        const char* what;
-        short warnings;
-        bool loaded, changed;
-        int answer;
-        bool asks, saves;
-    } cases[] = {
-        {"changed, Yes", 1, true, true, 1, true, true},
-        {"changed, No", 1, true, true, 0, true, false},
-        {"changed, warnings off", 0, true, true, 1, false, false},
-        {"changed, warnings 2 counts as on", 2, true, true, 1, true, true},
-        {"unchanged", 1, true, false, 1, false, false},
-        {"no patch loaded", 1, false, true, 1, false, false},
-    };
-    for (const Case& c : cases) {
-        working = Record();
-        reference = Record();
-        working.bytes[0] = reference.bytes[0] = c.loaded ? 0xF0 : 0;
-        if (c.changed) working.bytes[100] = 1;
-        workingPatch = working.bytes;
-        referencePatch = reference.bytes;
-        warnings = c.warnings;
-        questionAnswer = c.answer;
-        questionsAsked.clear();
-        commandsSent.clear();
-        changePrompt(nullptr);
-        EXPECT_EQ(questionsAsked.size(), c.asks ? 1u : 0u) << c.what;
-        if (c.asks) {
-            EXPECT_EQ(questionsAsked[0], "Patch has changed. Do you want to save the changes?");
-        }
-        EXPECT_EQ(commandsSent, c.saves ? std::vector<UINT>{104} : std::vector<UINT>{}) << c.what;
-    }
-    warnings = 1;
-}
-
-TEST(ChangePrompt, restoring_puts_the_reference_patch_back_and_sends_it) {
-    working = Record();
-    reference = Record();
-    reference.bytes[0] = working.bytes[0] = 0xF0;
-    working.bytes[50] = 9;
-    workingPatch = working.bytes;
-    referencePatch = reference.bytes;
-    sentPatches = 0;
-    restoreSynthesiser();
-    EXPECT_EQ(memcmp(working.bytes, reference.bytes, PATCH_SIZE), 0);
-    EXPECT_EQ(sentPatches, 1);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The thru on a real JACK server: a note that a JACK client sends into Korvan's input port comes out of
-// Korvan's output port on the destination channel.
+// The thru on a real JACK server: what a JACK client sends into Korvan's input port comes out of Korvan's
+// output port on the destination channel, whole messages only.
 #include <gtest/gtest.h>
 
 #include "jack_support.h"
 #include "korvan_e2e.h"
+#include "thru_cases.h"
 
 namespace {
 
@@ -31,6 +32,61 @@ TEST(MidiThruJack, a_note_from_a_jack_client_comes_back_on_the_destination_chann
     EXPECT_EQ(patchBytes, 5 + 265u);
     ASSERT_EQ(note.size(), 1u);
     EXPECT_EQ(note[0].bytes, (jacktest::Bytes{0x91, 0x3C, 0x64}));
+}
+
+// The table of input streams, one JACK event a piece, every case followed by a fence (a Song Select: a
+// whole message that passes as it is and ends running status) that splits what comes out into the cases'
+// parts, all in one run of the editor.
+TEST(MidiThruJack, only_whole_messages_pass_system_exclusive_ends_at_a_status_and_real_time_bytes_pass_alone) {
+    const jacktest::Bytes fence = {0xF3, 0x7F};
+    const std::string fenceOut = "F3 7F";
+    jacktest::Server server;
+    ASSERT_TRUE(server.running());
+    jacktest::Client keys{"keys", {"in"}, true};
+    ASSERT_TRUE(keys.ok());
+    korvan::Editor editor;
+    editor.devices.clear();
+    std::string bank = editor.bank("one.cbk", {"--count", "1", "--preset", "0=5"});
+    std::vector<std::string> expected;
+    size_t expectedBytes = 0;
+    for (const thru::Case& c : thru::streamCases) {
+        expected.push_back(c.sent);
+        expectedBytes += korvan::bytes(c.sent).size() + fence.size();
+    }
+    std::vector<jacktest::Arrival> thru;
+    e2e::Run run = editor.runWith(
+        std::string("dialog Midi In Configuration: push 1\n") + korvan::chooseOutput + "\nwait 4000\n", {bank},
+        "title\tZantraKorvan\tZantra Korvan - ", [&] {
+            keys.collect(5 + 265, 5s);
+            for (const thru::Case& c : thru::streamCases) {
+                std::string pieces = c.received;
+                for (size_t start = 0; start < pieces.size();) {
+                    size_t end = std::min(pieces.find(',', start), pieces.size());
+                    std::string piece = korvan::bytes(pieces.substr(start, end - start));
+                    keys.send(jacktest::Bytes(piece.begin(), piece.end()));
+                    start = end + 1;
+                }
+                keys.send(fence);
+            }
+            thru = keys.collect(expectedBytes, 5s);
+        });
+    EXPECT_EQ(run.exitCode, 0);
+    std::string out;
+    for (const auto& a : thru) out += std::string(a.bytes.begin(), a.bytes.end());
+    std::vector<std::string> parts;
+    std::string text = korvan::hex(out);
+    for (size_t start = 0; start <= text.size();) {
+        size_t at = text.find(fenceOut, start);
+        if (at == std::string::npos) {
+            if (start < text.size()) parts.push_back(text.substr(start) + " (no fence)");
+            break;
+        }
+        std::string part = text.substr(start, at - start);
+        while (!part.empty() && part.back() == ' ') part.pop_back();
+        parts.push_back(part);
+        start = at + fenceOut.size() + 1;
+    }
+    EXPECT_EQ(parts, expected);
 }
 
 }  // namespace

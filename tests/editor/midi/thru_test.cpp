@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "korvan_e2e.h"
+#include "thru_cases.h"
 
 using korvan::Editor;
 
@@ -11,7 +12,9 @@ const char* const chooseInput = "dialog Midi In Configuration: push 1";
 const std::string inputDevice = "in 2 202 \"Virtual Keys\"\n";
 
 // What the thru sent: the capture between the load (program change, volume, patch) and the exit's patch.
-std::string passed(const std::string& received, int preset) {
+// received: the input's pieces, comma-separated, each given to the step (midiin: one whole message;
+// midibytes: bytes as the device's driver hands them over).
+std::string passed(const std::string& received, int preset, const char* step = "midiin") {
     Editor editor;
     editor.devices += inputDevice;
     std::string bank = editor.bank("one.cbk", {"--count", "1", "--preset", "0=" + std::to_string(preset)});
@@ -19,7 +22,7 @@ std::string passed(const std::string& received, int preset) {
     for (size_t start = 0; start < received.size();) {
         size_t end = received.find(',', start);
         if (end == std::string::npos) end = received.size();
-        script += "midiin " + received.substr(start, end - start) + "\n";
+        script += std::string(step) + " " + received.substr(start, end - start) + "\n";
         start = end + 1;
     }
     e2e::Run run = editor.run(script, {bank});
@@ -46,6 +49,12 @@ TEST(MidiThru, channel_messages_move_to_the_destination_channel_program_changes_
         {"F8,FE", 130, "F8 FE"},
     };
     for (const Case& c : cases) EXPECT_EQ(passed(c.received, c.preset), c.sent) << c.received << " " << c.preset;
+}
+
+// The input as a byte stream: only whole messages pass, whatever pieces the device hands over.
+TEST(MidiThru, only_whole_messages_pass_system_exclusive_ends_at_a_status_and_real_time_bytes_pass_alone) {
+    for (const thru::Case& c : thru::streamCases)
+        EXPECT_EQ(passed(c.received, 5, "midibytes"), c.sent) << c.received;
 }
 
 TEST(MidiThru, a_load_moves_the_thru_to_the_new_patchs_channel_at_once) {

@@ -11,6 +11,7 @@
 #include "e2e.h"
 #include "midi/midiout.h"
 #include "patch/patch.h"
+#include "shell/editmenu.h"
 
 namespace {
 
@@ -34,12 +35,15 @@ struct VirtualOutput : ::testing::Test {
         e2e::writeFile(capture, "");
         patch[PATCH_SIZE - 1] = 0xF7;
         workingPatch = patch;
+        // The shell's listener, as the main window sets it: an edit is sent.
+        setEditListener(noteEdit);
         ASSERT_EQ(allocateTransmissionBuffer(), 0);
         midiout = 201;
     }
     void TearDown() override {
         freeTransmissionBuffer();
         closeMidiOutput();
+        setEditListener(nullptr);
         workingPatch = nullptr;
     }
     std::string patchBytes() const { return std::string((const char*)patch, PATCH_SIZE); }

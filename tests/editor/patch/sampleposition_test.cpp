@@ -1,19 +1,15 @@
-// The sample parameter: positions read from the two bytes, and a choice written as exactly those bytes and sent once.
+// The sample parameter: positions read from the two bytes, and a choice written as exactly those bytes in one edit.
 #include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "midi/midiout.h"
 #include "patch/catalogue.h"
 #include "patch/patch.h"
 
-// Stand-ins for the editor's working patch and transmission, recording what is sent.
-unsigned char* workingPatch;
-unsigned char* referencePatch;
+// The working patch as the edit listener heard of it, once an edit was written: what the editor sends.
 static std::vector<std::vector<unsigned char>> sent;
-void noteEdit(int) {}
-void sendPatch() { sent.emplace_back(workingPatch, workingPatch + PATCH_SIZE); }
+static void hear(int) { sent.emplace_back(workingPatch, workingPatch + PATCH_SIZE); }
 
 struct SampleBytes {
     int low;
@@ -59,10 +55,12 @@ protected:
         memcpy(before, patch, PATCH_SIZE);
         workingPatch = patch;
         sent.clear();
+        setEditListener(hear);
     }
+    void TearDown() override { setEditListener(nullptr); }
 };
 
-TEST_F(SampleChoice, writes_only_the_two_sample_bytes_and_sends_the_patch_once) {
+TEST_F(SampleChoice, writes_only_the_two_sample_bytes_as_one_edit) {
     static const SampleBytes writeCases[] = {
         {0, 10, 0}, {5, 10, 5}, {127, 10, 127}, {0, 11, 128}, {85, 11, 213}, {90, 11, 218}, {127, 11, 255},
     };

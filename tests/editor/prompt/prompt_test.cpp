@@ -53,6 +53,24 @@ TEST(ChangePrompt, a_renamed_patch_is_asked_about_wherever_it_would_be_left) {
     }
 }
 
+// Any warnings value but 0 asks, though the check mark shows only for 1; without a patch there is
+// nothing to ask about, only the chooser's own question after a cancel.
+TEST(ChangePrompt, a_warnings_value_other_than_1_still_asks_and_no_patch_loaded_asks_nothing) {
+    {
+        Editor editor;
+        std::string bank = editor.bank("three.cbk", {"--count", "3"});
+        e2e::writeFile(editor.sandbox.windir + "/korvan.ini", "[options]\nwarnings=2\n");
+        e2e::Run run = editor.run(loading(1) + renaming("Pad") + "command 1\nno\n", {bank});
+        EXPECT_EQ(korvan::messages(run), std::vector<std::string>{patchname::changed});
+    }
+    {
+        Editor editor;
+        e2e::Run run = editor.run("file cancel\nno\n");
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(korvan::messages(run), std::vector<std::string>{"You have to select a .CBK file first! Continue?"});
+    }
+}
+
 TEST(ChangePrompt, the_end_of_the_session_asks_answers_true_and_the_editor_goes_on) {
     Editor editor;
     std::string bank = editor.bank("three.cbk", {"--count", "3"});

@@ -1,4 +1,5 @@
-// The system back-end: the MIDI ports of ALSA and JACK, each opened through an RtMidi object of its named API.
+// The system back-end: the MIDI ports of ALSA and JACK, each opened through an RtMidi object of its named API
+// (JACK's inputs through a client of the module's own, jack_input.h).
 // Built as the shared module lib/zantra/zantra-midi-system.so, the only part of the suite linked with RtMidi, ALSA
 // and JACK; the front loads it when it first lists the system's devices (midi/system_loader.cpp). It calls
 // nothing of the layer: what it needs of the program (its name) comes with the call.
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "jack_input.h"
 #include "midi_backend.h"
 #include "system_presence.h"
 
@@ -115,7 +117,8 @@ public:
         midi_->setErrorCallback(recordError, &failed_);
         unsigned index = 0;
         if (!findPort(*midi_, name, index)) return false;
-        // System-exclusive input is dropped (no input buffers are given); timing and sensing pass.
+        // ALSA ends a system-exclusive message at any status byte; the message itself is dropped (no input
+        // buffers are given). Timing and sensing pass.
         midi_->ignoreTypes(true, false, false);
         midi_->setCallback(&RtInputPort::received, this);
         midi_->openPort(index, "in");
@@ -228,6 +231,7 @@ Device deviceFor(const Port& port, bool output, const std::string& client) {
         };
     } else {
         device.openInput = [api, client, name](InputSink sink) -> std::unique_ptr<InputPort> {
+            if (api == RtMidi::UNIX_JACK) return openJackInput(client, name, std::move(sink));
             auto in = std::make_unique<RtInputPort>(std::move(sink));
             if (!in->open(api, client, name)) return nullptr;
             return in;
