@@ -39,6 +39,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
     nCmdShow = loadSettings(nCmdShow);
     // A session's settings file holds what the session changed; the rest comes from the user's.
     if (startSession()) nCmdShow = loadSettings(nCmdShow);
+    loadControllerMappings();
 
     mainWindow = CreateWindow(MAIN_CLASS, PROGRAM_TITLE, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, windowRect.left,
                               windowRect.top, windowRect.right - windowRect.left, windowRect.bottom - windowRect.top,

@@ -22,3 +22,34 @@ int openSessionBank(HWND mainWindow);
 // WM_TIMER with SESSION_TIMER on the main window: the manager's messages, and dirty or clean as it changes.
 #define SESSION_TIMER 27
 void pollSession();
+
+// --- Controllers mapped to parameters ---
+// One controller (its 0-based channel and number) sets one parameter (its parameter offset).
+#define MAPPING_COUNT 64
+struct ControllerMapping {
+    BYTE channel;
+    BYTE controller;
+    short offset;
+};
+extern ControllerMapping controllerMappings[MAPPING_COUNT];
+extern int mappingCount;
+// The parameter of the panel control used last (-1 before any), and whether Learn waits for a controller.
+extern int lastPanelParameter;
+extern int learning;
+
+// Section "controllers" of the settings file: the mappings, read at start and written at every change.
+void loadControllerMappings();
+void saveControllerMappings();
+// The edit listener's word of an edit from a panel (a parameter offset or a step code).
+void noteParameterEdit(int what);
+// Command 220: arms learning for the parameter of the panel control used last, or disarms it.
+void learnController(HWND mainWindow);
+// A received short message: true when it was a mapped controller (the parameter set, nothing passed on)
+// or the controller that learning waited for (now mapped).
+int takeControllerMessage(DWORD message);
+// A mapping's line for the mappings window: "CC 74  Channel 1  Source 1 Volume".
+void describeMapping(const ControllerMapping* mapping, char* text);
+void removeMapping(int index);
+
+// Dialog 25: the mappings listed, one removed at a time.
+BOOL MAPPINGSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -110,9 +110,11 @@ LRESULT TESTWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case MM_MIM_DATA:
         passMidiThru((DWORD)lParam);
         return 0;
+    case MM_MOM_DONE:
+        patchTransmitted();
+        return 0;
     case MM_MOM_OPEN:
     case MM_MOM_CLOSE:
-    case MM_MOM_DONE:
         return 0;
     case MM_MOM_GONE:
     case MM_MIM_GONE:

@@ -18,15 +18,19 @@ int getSamplePosition(const unsigned char* record, int offset) {
     return position;
 }
 
+void storeSamplePosition(unsigned char* record, int offset, int position) {
+    if (position < 128) {
+        record[offset] = (unsigned char)position;
+        record[offset + 1] = LOWER_SAMPLE_BANK;
+    } else {
+        record[offset] = (unsigned char)(position - 128);
+        record[offset + 1] = UPPER_SAMPLE_BANK;
+    }
+}
+
 int setSamplePosition(int offset, int position) {
     if (position < 0 || position >= SAMPLE_LIST_COUNT) return -1;
-    if (position < 128) {
-        workingPatch[offset] = (unsigned char)position;
-        workingPatch[offset + 1] = LOWER_SAMPLE_BANK;
-    } else {
-        workingPatch[offset] = (unsigned char)(position - 128);
-        workingPatch[offset + 1] = UPPER_SAMPLE_BANK;
-    }
+    storeSamplePosition(workingPatch, offset, position);
     patchEdited(offset);
     return 0;
 }

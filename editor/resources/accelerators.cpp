@@ -32,6 +32,8 @@ static const AccelDef mainAcceleratorItems[] = {
     {FVIRTKEY | FCONTROL, 'B', CMD_COMPARE},
     // The View menu's key.
     {FVIRTKEY | FCONTROL, 'K', CMD_MIDI_MONITOR},
+    // The Controllers menu's key.
+    {FVIRTKEY | FCONTROL, 'R', CMD_LEARN_CONTROLLER},
 };
 
 const AcceleratorResource mainAccelerators = {MAKEINTRESOURCE(IDA_MAIN), mainAcceleratorItems,

@@ -65,6 +65,11 @@ static const MenuItemDef mainMenuItems[] = {
     {0, CMD_MIDI_MONITOR, "MIDI &Monitor\bCtrl+K"},
     {MF_SEPARATOR, 0, nullptr},
     {MF_END, CMD_UPLOAD_GAP, "&Upload Gap..."},
+
+    // After the View menu, and after Librarian and Sound: hardware controllers mapped to parameters.
+    {MF_POPUP, 0, "&Controllers"},
+    {0, CMD_LEARN_CONTROLLER, "&Learn Controller\bCtrl+R"},
+    {MF_END, CMD_CONTROLLER_MAPPINGS, "Controller &Mappings..."},
 };
 
 const MenuResource mainMenu = {MAKEINTRESOURCE(IDM_MAIN), mainMenuItems,

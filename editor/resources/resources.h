@@ -69,6 +69,9 @@
 
 // Upload Gap dialog (dialog 14).
 #define IDC_UPLOAD_GAP 101
+#define IDD_CONTROLLER_MAPPINGS 25
+#define IDC_MAPPING_LIST 101
+#define IDC_MAPPING_REMOVE 102
 
 // Sampled Sources panel (dialog 2).
 #define IDC_SS_HOLD 101
@@ -209,6 +212,9 @@
 // The View menu, after the Edit menu.
 #define CMD_MIDI_MONITOR 170
 #define CMD_UPLOAD_GAP 171
+// The Controllers menu, after the View menu (and the Librarian and Sound menus where they are).
+#define CMD_LEARN_CONTROLLER 220
+#define CMD_CONTROLLER_MAPPINGS 221
 
 // The refresh command a panel takes as WM_COMMAND: re-read every control from the working patch.
 #define REFRESH_COMMAND 2332
@@ -232,6 +238,7 @@ extern const DialogResource secondaryModulationsDialog;
 extern const DialogResource generalSettingsDialog;
 extern const DialogResource midiMonitorDialog;
 extern const DialogResource uploadGapDialog;
+extern const DialogResource controllerMappingsDialog;
 extern const IconResource panelIcons[8];
 extern const IconResource korvanIcon;
 extern const DialogResource aboutDialog;

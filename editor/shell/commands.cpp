@@ -1,5 +1,6 @@
 // The main window's command table: every menu item, accelerator and program-sent command by number.
 #include "bank/bank.h"
+#include "control/control.h"
 #include "midi/midiin.h"
 #include "panels/namedlg.h"
 #include "resources/resources.h"
@@ -122,6 +123,14 @@ void runCommand(HWND hwnd, UINT command) {
         break;
     case CMD_UPLOAD_GAP:
         runUploadGapDialog(hwnd);
+        break;
+
+    // The Controllers menu.
+    case CMD_LEARN_CONTROLLER:
+        learnController(hwnd);
+        break;
+    case CMD_CONTROLLER_MAPPINGS:
+        DialogBox(instanceHandle, MAKEINTRESOURCE(IDD_CONTROLLER_MAPPINGS), hwnd, MAPPINGSDLG);
         break;
     }
 }
