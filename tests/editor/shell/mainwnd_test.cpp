@@ -68,6 +68,8 @@ TEST(MainWindow, the_menu_holds_every_command_with_its_key_hint_and_starting_sta
         {"164", "Copy Source &1 to Source 2", "unchecked", "enabled"},
         {"170", "MIDI &Monitor\\x08Ctrl+K", "unchecked", "enabled"},
         {"171", "&Upload Gap...", "unchecked", "enabled"},
+        {"220", "&Learn Controller\\x08Ctrl+R", "unchecked", "enabled"},
+        {"221", "Controller &Mappings...", "unchecked", "enabled"},
     };
     std::map<std::string, MenuState> menu = menuOf(run);
     EXPECT_EQ(menu.size(), sizeof expected / sizeof expected[0]);
