@@ -156,8 +156,12 @@ static void showInterface(int show) {
     sendToManager(show ? "/nsm/client/gui_is_shown" : "/nsm/client/gui_is_hidden");
 }
 
+// A string argument. liblo's argument union asks for 8-byte alignment that the message's 4-byte aligned
+// arguments do not have, so its members are not used: a string argument starts at the argument itself.
+static const char* textArgument(lo_arg** argv, int index) { return (const char*)argv[index]; }
+
 static int firstArgumentIs(const char* types, lo_arg** argv, int argc, const char* text) {
-    return argc >= 1 && types[0] == 's' && strcmp(&argv[0]->s, text) == 0;
+    return argc >= 1 && types[0] == 's' && strcmp(textArgument(argv, 0), text) == 0;
 }
 
 static int handleMessage(const char* path, const char* types, lo_arg** argv, int argc, lo_message message, void*) {
@@ -166,10 +170,10 @@ static int handleMessage(const char* path, const char* types, lo_arg** argv, int
         announced = 1;
     } else if (strcmp(path, "/error") == 0 && firstArgumentIs(types, argv, argc, "/nsm/server/announce")) {
         sessionFailed = 1;
-        const char* why = argc >= 3 && types[2] == 's' ? &argv[2]->s : "";
+        const char* why = argc >= 3 && types[2] == 's' ? textArgument(argv, 2) : "";
         fprintf(stderr, "korvan: the session manager refused Korvan: %s\n", why);
     } else if (strcmp(path, "/nsm/client/open") == 0 && argc >= 1 && types[0] == 's') {
-        openSession(&argv[0]->s);
+        openSession(textArgument(argv, 0));
     } else if (strcmp(path, "/nsm/client/save") == 0) {
         saveSession();
     } else if (strcmp(path, "/nsm/client/show_optional_gui") == 0) {

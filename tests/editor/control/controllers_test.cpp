@@ -114,12 +114,14 @@ TEST(Controllers, unmapped_messages_pass_thru_unchanged_and_mappings_are_kept_ac
 
 TEST(Controllers, a_fast_turn_is_coalesced_on_the_wire_ends_on_its_last_value_and_is_one_undo_step) {
     Keys setup("rate=31250");
-    std::string turn;
+    // A hundred changes handed over at once, as a port's driver does with a burst.
+    std::string turn = "midibytes";
     for (int value = 0; value < 100; ++value) {
-        char line[32];
-        snprintf(line, sizeof line, "midiin B0 4A %02X\n", value);
-        turn += line;
+        char message[16];
+        snprintf(message, sizeof message, " B0 4A %02X", value);
+        turn += message;
     }
+    turn += "\n";
     e2e::Run run = setup.run(std::string("key F6\n") + volumeDown + "key Ctrl+R\nmidiin B0 4A 00\n" + turn +
                              "wait 300\nkey Ctrl+Z\n");
     std::vector<std::string> patches = patchesIn(e2e::readFile(setup.editor.capture));

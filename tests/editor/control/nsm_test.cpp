@@ -5,6 +5,8 @@
 #include <lo/lo.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,9 +22,16 @@ std::string describe(const char* path, const char* types, lo_arg** argv, int arg
     std::string text = path;
     for (int i = 0; i < argc; ++i) {
         text += " ";
-        if (types[i] == 's') text += &argv[i]->s;
-        else if (types[i] == 'i') text += std::to_string(argv[i]->i);
-        else text += std::string("<") + types[i] + ">";
+        // The arguments are 4-byte aligned, lo_arg asks for 8: read them as bytes.
+        if (types[i] == 's') {
+            text += reinterpret_cast<const char*>(argv[i]);
+        } else if (types[i] == 'i') {
+            int32_t value;
+            std::memcpy(&value, argv[i], sizeof value);
+            text += std::to_string(value);
+        } else {
+            text += std::string("<") + types[i] + ">";
+        }
     }
     return text;
 }
