@@ -100,8 +100,8 @@ void BM_VolumeLineStepUntilLastByteCaptured(benchmark::State& state) {
     HWND bar = GetDlgItem(panelHandle[SS_PANEL], IDC_SS_VOLUME);
     RECT client;
     GetClientRect(bar, &client);
-    int arrowY = client.bottom / 2;
-    int arrowX[2] = {client.right - arrowY, arrowY};  // right arrow, then left: 64, 65, 64, ...
+    int arrowY = (int)client.bottom / 2;
+    int arrowX[2] = {(int)client.right - arrowY, arrowY};  // right arrow, then left: 64, 65, 64, ...
     int side = 0;
     for (auto _ : state) {
         long expected = captureSize() + PATCH_SIZE;

@@ -1,6 +1,9 @@
 // The windowing calls of programs that load the windowing side on first need: each forwards to the
 // module, loading it when the call needs a window, a box or a dialog. Calls that only ask
 // about windows answer without it while it is not loaded: this process has no window then.
+#include <cstdio>
+
+#include "registry.h"
 #include "windowing_calls.h"
 
 namespace registry {
@@ -16,9 +19,13 @@ void unwatchRaiseSocket() {
 
 }  // namespace registry
 
+// A message that cannot be shown in a box (the windowing side did not load) is not lost: it goes to
+// standard error, with its code.
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const windowing::Calls* calls = windowing::load();
-    return calls ? calls->MessageBox(owner, text, caption, type) : 0;
+    if (calls) return calls->MessageBox(owner, text, caption, type);
+    std::fprintf(stderr, "%s: %s\n", paths::programName().c_str(), text != nullptr ? text : "");
+    return 0;
 }
 
 BOOL MessageBeep(UINT type) {

@@ -1,5 +1,5 @@
-// The programs' main: the raw command line, the script, the windowing side, the instance lock, then
-// WinMain. Free of Qt: in programs that load the windowing side on first need, Qt is loaded only then.
+// The programs' main: the command line, the display, the script, the windowing side, the instance
+// lock, then WinMain. Free of Qt: in programs that load the windowing side on first need, Qt is loaded only then.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +7,8 @@
 #include <string>
 
 #include "automation.h"
+#include "start/command_line.h"
+#include "start/display_probe.h"
 #include "registry.h"
 #include "windowing.h"
 
@@ -14,30 +16,26 @@ namespace {
 // Instance handles are tokens: nothing is read through them.
 char thisInstance;
 char previousInstance;
-
-// `--help` or `--version` as the whole command line prints the program's usage or its version: the
-// exit code, 1 when standard output could not take it. Any other command line, one with either of
-// them in it too, is the program's; so is every command line of a program without a usage.
-std::optional<int> answerOption(int argc, char** argv) {
-    if (argc != 2 || ProgramName == nullptr || ProgramUsage == nullptr) return std::nullopt;
-    const bool help = std::strcmp(argv[1], "--help") == 0;
-    if (!help && std::strcmp(argv[1], "--version") != 0) return std::nullopt;
-    bool written = std::printf("%s %s\n", ProgramName, ZANTRA_VERSION) > 0;
-    if (help) written = std::fputs(ProgramUsage, stdout) >= 0 && written;
-    return std::fflush(stdout) == 0 && written ? 0 : 1;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (std::optional<int> answered = answerOption(argc, argv)) return *answered;
     std::string commandLine;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) commandLine += ' ';
-        commandLine += argv[i];
-    }
+    if (std::optional<int> ended = start::readCommandLine(argc, argv, commandLine)) return *ended;
     windowing::DisplayChoice display = windowing::chooseDisplay(
         std::getenv("ZANTRA_SCRIPT"), std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
     if (!display.platform.empty()) setenv("QT_QPA_PLATFORM", display.platform.c_str(), 1);
+    // The suite's programs find out before they start anything (a viewer, a listing) that they
+    // cannot show a window.
+    if (ProgramName != nullptr) {
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        std::string problem = start::displayProblem(platform != nullptr ? platform : "", std::getenv("DISPLAY"),
+                                                    std::getenv("WAYLAND_DISPLAY"));
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%s: %s\n", ProgramName, problem.c_str());
+            return 1;
+        }
+    }
+    start::reportUnreadableBank(commandLine);
     if (display.positionsLost) {
         const char* slash = std::strrchr(argv[0], '/');
         std::fprintf(stderr, "%s: on Wayland the desktop places the windows: window positions are not kept\n",

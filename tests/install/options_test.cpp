@@ -1,7 +1,11 @@
-// --help and --version as the whole command line, and every other command line taken whole.
+// The programs' command lines: --help and --version, `--`, unknown options, a second path, a bank
+// that cannot be read; and the start without a display.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "e2e.h"
@@ -9,55 +13,160 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using install::shellWord;
 using install::shell;
 
-TEST(WholeCommandLineOptions, print_the_version_and_the_usage_on_standard_output) {
+TEST(CommandLine, version_and_usage_go_to_standard_output_and_the_usage_names_options_and_exit_codes) {
     for (const char* program : {"korvan", "lumet", "dorvex"}) {
         std::string version = std::string(program) + " " ZANTRA_VERSION "\n";
-        install::Result shown = shell(shellWord(e2e::binary(program)) + " --version");
+        install::Result shown = shell(shellWord(e2e::binary(program)) + " --version 2>/dev/null");
         EXPECT_EQ(shown.status, 0) << program;
         EXPECT_EQ(shown.output, version);
-        install::Result usage = shell(shellWord(e2e::binary(program)) + " --help");
+        install::Result usage = shell(shellWord(e2e::binary(program)) + " --help 2>/dev/null");
         EXPECT_EQ(usage.status, 0) << program;
-        EXPECT_EQ(usage.output.rfind(version + "Usage: " + program + " [BANK.cbk]\n", 0), 0u) << usage.output;
+        EXPECT_EQ(usage.output.rfind(version + "Usage: " + program + " [OPTION]... [--] [BANK.cbk]\n", 0), 0u)
+            << usage.output;
+        for (const char* part : {"--help", "--version", "  --  ", "Exit codes: 0 ", "; 1 ", "; 2 ", "3 when"})
+            EXPECT_NE(usage.output.find(part), std::string::npos) << program << ": " << part;
         EXPECT_NE(shell(shellWord(e2e::binary(program)) + " --help > /dev/full").status, 0) << program;
     }
 }
 
-// With anything more, or anything else, the command line is the bank's path as it stands.
-TEST(WholeCommandLineOptions, any_other_command_line_is_a_path) {
-    struct Case {
-        const char* program;
-        std::vector<std::string> args;
-        const char* message;
-    };
-    for (const Case& c : {Case{"lumet", {"--help", "me"}, "Zantra Lumet\tUnable to open file! (E01)"},
-                          Case{"dorvex", {"--version", "2"}, "Zantra Dorvex\tUnable to open file! (E01)"},
-                          Case{"lumet", {"--help=x"}, "Zantra Lumet\tUnable to open file! (E01)"}}) {
-        e2e::Sandbox sandbox;
-        e2e::Options options;
-        options.args = c.args;
-        options.script = "ok\n";
-        e2e::Run run = e2e::run(sandbox, c.program, options);
-        EXPECT_EQ(run.linesOf("msgbox"), std::vector<std::string>{std::string("msgbox\t") + c.message + "\texclamation\tok\tok"})
-            << c.program << " " << c.args[0];
-    }
-
-    // A bank named --help is listed when named as a path.
+// What a run opened: the editor's title after loading, the lister's listing as its viewer got it,
+// the uploader's bytes on the wire.
+struct Opened {
     e2e::Sandbox sandbox;
-    ASSERT_NO_FATAL_FAILURE(korvan::makeBank(sandbox.path("--help"), {"--count", "1", "--name", "0=Dashed"}));
-    std::string copy = sandbox.path("viewed.txt");
-    e2e::writeFile(sandbox.path("viewer"), "#!/bin/sh\ncp \"$1\" " + shellWord(copy) + "\n");
-    ASSERT_EQ(shell("chmod +x " + shellWord(sandbox.path("viewer"))).status, 0);
-    e2e::Options options;
-    options.args = {"./--help"};
-    options.script = "\n";
-    options.env["ZANTRA_NOTEPAD"] = sandbox.path("viewer");
-    e2e::Run run = e2e::run(sandbox, "lumet", options);
-    EXPECT_EQ(run.linesOf("msgbox"), std::vector<std::string>{});
-    for (int i = 0; i < 500 && e2e::readFile(copy).empty(); ++i) usleep(10000);
-    EXPECT_EQ(e2e::readFile(copy).rfind("List of ./--help produced by Zantra Lumet", 0), 0u) << e2e::readFile(copy);
+    std::string listing = sandbox.path("viewed.txt");
+    std::string capture = sandbox.path("capture.mid");
+    e2e::Run run(const std::string& program, const std::vector<std::string>& args) {
+        e2e::writeFile(sandbox.windir + "/korvan.ini", "[configuration]\nmidiout=201\n");
+        e2e::writeFile(sandbox.path("viewer"), "#!/bin/sh\ncp \"$1\" " + shellWord(listing) + "\n");
+        fs::permissions(sandbox.path("viewer"), fs::perms::owner_all);
+        e2e::Options options;
+        options.args = args;
+        // The editor loads the first patch; everything else takes its default answer.
+        options.script = program == std::string("korvan") ? "dialog Load Patch: select 101 0; push 1\n" : "\n";
+        options.midiDevices = korvan::outputDevice("Virtual Wave Blaster", capture);
+        options.env["ZANTRA_NOTEPAD"] = sandbox.path("viewer");
+        return e2e::run(sandbox, program, options);
+    }
+    // opened: the listing is waited for (the viewer runs on its own after the lister has ended).
+    std::string what(const std::string& program, const e2e::Run& run, bool opened) {
+        if (program == "korvan") {
+            std::vector<std::string> titles = korvan::titles(run);
+            return titles.empty() ? "" : titles.back();
+        }
+        if (program == "lumet") {
+            for (int i = 0; opened && i < 300 && !fs::exists(listing); ++i) usleep(10000);
+            std::string text = fs::exists(listing) ? e2e::readFile(listing) : "";
+            return text.substr(0, text.find('\n'));
+        }
+        return fs::exists(capture) ? std::to_string(fs::file_size(capture) / 265) + " patches sent" : "";
+    }
+};
+
+TEST(CommandLine, options_end_at_a_double_dash_and_mistakes_end_with_one_line_and_code_2) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;         // -1: the program's own (it shows its message)
+        std::string error;    // the start of standard error, {P} for the program's name
+        bool opened;          // -x.cbk was opened
+    };
+    const std::vector<Case> cases = {
+        {{"-x"}, 2, "{P}: unknown option '-x'; see {P} --help\n", false},
+        {{"-"}, 2, "{P}: unknown option '-'; see {P} --help\n", false},
+        {{"--bank=-x.cbk"}, 2, "{P}: unknown option '--bank=-x.cbk'; see {P} --help\n", false},
+        {{"-x.cbk", "--", "b.cbk"}, 2, "{P}: unknown option '-x.cbk'; see {P} --help\n", false},
+        {{"-x.cbk", "b.cbk"}, 2, "{P}: unknown option '-x.cbk'; see {P} --help\n", false},
+        {{"--", "-x.cbk", "b.cbk"}, 2, "{P}: one bank at a time, not also 'b.cbk'; see {P} --help\n", false},
+        {{"./-x.cbk", "./-x.cbk"}, 2, "{P}: one bank at a time, not also './-x.cbk'; see {P} --help\n", false},
+        {{""}, 2, "{P}: an empty bank path; see {P} --help\n", false},
+        {{"--", "-x.cbk"}, 0, "", true},
+        {{"--", "--"}, -1, "{P}: cannot open '--': No such file or directory\n", false},
+        {{"missing.cbk"}, -1, "{P}: cannot open 'missing.cbk': No such file or directory\n", false},
+        {{"folder"}, -1, "{P}: cannot open 'folder': Is a directory\n", false},
+    };
+    // The start of what each program shows of -x.cbk (the editor: its title names the loaded patch).
+    const std::map<std::string, std::string> shownOpened = {
+        {"korvan", "Zantra Korvan - "},
+        {"lumet", "List of -x.cbk produced by Zantra Lumet"},
+        {"dorvex", "2 patches sent"},
+    };
+    for (const char* program : {"korvan", "lumet", "dorvex"}) {
+        for (const Case& c : cases) {
+            Opened opened;
+            ASSERT_NO_FATAL_FAILURE(korvan::makeBank(opened.sandbox.path("-x.cbk"), {"--count", "2"}));
+            fs::create_directory(opened.sandbox.path("folder"));
+            e2e::Run run = opened.run(program, c.args);
+            std::string label = std::string(program) + " " + (c.args.empty() ? "" : c.args[0]) + " ...";
+            std::string error = c.error;
+            for (size_t at; (at = error.find("{P}")) != std::string::npos;) error.replace(at, 3, program);
+            if (c.exitCode >= 0) EXPECT_EQ(run.exitCode, c.exitCode) << label;
+            // Standard error holds the line, and only it, before anything the program itself says.
+            EXPECT_EQ(run.standardError.substr(0, error.size()), error) << label << "\n" << run.standardError;
+            if (c.exitCode == 2) {
+                EXPECT_EQ(run.standardError, error) << label;
+                EXPECT_EQ(run.transcript, std::vector<std::string>{}) << label;  // nothing started
+            }
+            if (c.exitCode == -1) EXPECT_EQ(korvan::messages(run).empty(), false) << label;  // its own message too
+            std::string what = opened.what(program, run, c.opened);
+            EXPECT_EQ(what.rfind(c.opened ? shownOpened.at(program) : "", 0), 0u) << label << ": " << what;
+            if (!c.opened) EXPECT_EQ(what, "") << label;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A display number no X server answers on here.
+std::string deadDisplay() {
+    for (int number = 987;; ++number)
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) return ":" + std::to_string(number);
+}
+
+TEST(NoDisplay, each_program_says_so_in_one_line_and_ends_with_1_before_it_starts_anything) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::string line;  // after "<program>: "
+    };
+    const std::string dead = deadDisplay();
+    const std::vector<Case> cases = {
+        {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}},
+         "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set; set DISPLAY, or QT_QPA_PLATFORM=offscreen"},
+        {{{"DISPLAY", dead}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}},
+         "cannot open display '" + dead + "'; set DISPLAY, or QT_QPA_PLATFORM=offscreen"},
+        {{{"DISPLAY", dead}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", "xcb"}},
+         "cannot open display '" + dead + "'; set DISPLAY, or QT_QPA_PLATFORM=offscreen"},
+        {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", "wayland-9"}, {"QT_QPA_PLATFORM", ""}},
+         "cannot open Wayland display 'wayland-9'; set DISPLAY, or QT_QPA_PLATFORM=offscreen"},
+    };
+    for (const char* program : {"korvan", "lumet", "dorvex"}) {
+        for (const Case& c : cases) {
+            e2e::Sandbox sandbox;
+            std::string bank = sandbox.path("bank.cbk");
+            ASSERT_NO_FATAL_FAILURE(korvan::makeBank(bank, {"--count", "2"}));
+            std::string viewed = sandbox.path("viewed");
+            e2e::writeFile(sandbox.path("viewer"), "#!/bin/sh\ntouch " + shellWord(viewed) + "\n");
+            fs::permissions(sandbox.path("viewer"), fs::perms::owner_all);
+            e2e::writeFile(sandbox.windir + "/korvan.ini", "[configuration]\nmidiout=201\n");
+            e2e::Options options;
+            options.args = {bank};
+            options.withScript = false;
+            options.env = c.env;
+            options.env["ZANTRA_NOTEPAD"] = sandbox.path("viewer");
+            options.midiDevices = korvan::outputDevice("Virtual Wave Blaster", sandbox.path("capture.mid"));
+            e2e::Run run = e2e::run(sandbox, program, options);
+            std::string label = std::string(program) + " with DISPLAY=" + c.env.at("DISPLAY");
+            EXPECT_EQ(run.exitCode, 1) << label;
+            EXPECT_EQ(run.standardError, std::string(program) + ": " + c.line + "\n") << label;
+            EXPECT_TRUE(fs::is_empty(sandbox.tmp)) << label;
+            EXPECT_FALSE(fs::exists(viewed)) << label;
+            EXPECT_FALSE(fs::exists(sandbox.path("capture.mid"))) << label;
+        }
+    }
 }
 
 }  // namespace

@@ -112,9 +112,10 @@ struct MSG {
 };
 typedef MSG* LPMSG;
 
-// The program's entry point; the layer's main calls it with the raw command line.
+// The program's entry point; the layer's main calls it with the bank's path from the command line
+// (empty: none), or, in a program without a usage, with its arguments joined by blanks.
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 // What `--help` and `--version` print, given by each program of the suite: its name and a short usage
-// (lines, each ending in a newline). A program without them takes those options as its command line.
+// (lines, each ending in a newline). A program without them takes no options: every argument is its own.
 extern const char ProgramName[] __attribute__((weak));
 extern const char ProgramUsage[] __attribute__((weak));

@@ -2,7 +2,8 @@
 //
 // WinExec's first word names the program (a trailing ".exe" dropped), found beside the running
 // binary, then on PATH; the rest of the line after the first space is handed over as one argument,
-// unchanged. "notepad" is the text viewer: $ZANTRA_NOTEPAD split into words, else xdg-open.
+// unchanged. "notepad" is the text viewer: $ZANTRA_NOTEPAD split into words as a shell splits them
+// (quotes and backslashes, no shell run), else xdg-open.
 // A line whose first word names no program but which as a whole is the path of one starts that program.
 // GetExecUsage counts the programs of one name that WinExec started and that have not ended yet.
 #include <fcntl.h>
@@ -78,19 +79,47 @@ std::string findProgram(const std::string& name) {
     return "";
 }
 
-std::vector<std::string> splitBlanks(const std::string& text) {
-    std::vector<std::string> words;
+// A setting's command line split into words as a shell splits them, without a shell: blanks part the
+// words; single quotes keep everything up to the next one; double quotes keep everything but a
+// backslash before $ ` " \\ or a line end; a backslash outside quotes keeps the next character (and
+// drops a line end). Nothing is expanded. False for an unclosed quote or a trailing backslash.
+bool splitWords(const std::string& text, std::vector<std::string>& words) {
+    words.clear();
     std::string word;
-    for (char c : text) {
+    bool inWord = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
         if (c == ' ' || c == '\t' || c == '\n') {
-            if (!word.empty()) words.push_back(word);
+            if (inWord) words.push_back(word);
             word.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (c == '\\') {
+            if (++i == text.size()) return false;
+            if (text[i] != '\n') word += text[i];
+        } else if (c == '\'') {
+            size_t close = text.find('\'', i + 1);
+            if (close == std::string::npos) return false;
+            word += text.substr(i + 1, close - i - 1);
+            i = close;
+        } else if (c == '"') {
+            for (++i;; ++i) {
+                if (i == text.size()) return false;
+                if (text[i] == '"') break;
+                if (text[i] == '\\' && i + 1 < text.size() && std::strchr("$`\"\\\n", text[i + 1]) != nullptr) {
+                    if (text[++i] != '\n') word += text[i];
+                } else {
+                    word += text[i];
+                }
+            }
         } else {
             word += c;
         }
     }
-    if (!word.empty()) words.push_back(word);
-    return words;
+    if (inWord) words.push_back(word);
+    return true;
 }
 
 // The environment of a started program. Under a script it runs headless with an empty script of its
@@ -167,11 +196,10 @@ void reapInBackground(pid_t pid, size_t counted = 0) {
     }).detach();
 }
 
-// Starts program with argv; a thread of its own waits for it, so no zombie stays behind. A program
-// started under name is counted as running from before this returns until it has ended.
-UINT spawn(const std::string& program, const std::vector<std::string>& words, size_t counted = 0) {
+// Starts program with argv: 0, or the error. The child starts with no blocked signals and the default
+// handlers, whatever Qt set up here.
+int startProcess(const std::string& program, const std::vector<std::string>& words, pid_t& pid) {
     Arguments arguments(words);
-    // The child starts with no blocked signals and the default handlers, whatever Qt set up here.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none, defaults;
@@ -181,9 +209,16 @@ UINT spawn(const std::string& program, const std::vector<std::string>& words, si
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = 0;
     int error = posix_spawn(&pid, program.c_str(), nullptr, &attributes, arguments.argv.data(), arguments.envp.data());
     posix_spawnattr_destroy(&attributes);
+    return error;
+}
+
+// Starts program with argv; a thread of its own waits for it, so no zombie stays behind. A program
+// started under name is counted as running from before this returns until it has ended.
+UINT spawn(const std::string& program, const std::vector<std::string>& words, size_t counted = 0) {
+    pid_t pid = 0;
+    int error = startProcess(program, words, pid);
     if (error == 0) reapInBackground(pid, counted);
     return resultOf(error);
 }
@@ -263,6 +298,18 @@ bool failedAtOnce(pid_t viewer, bool& ended) {
             nanosleep(&pause, nullptr);
         }
     }
+}
+
+// Starts program and waits for the verdict: a program that fails at once has failed to start. One
+// still running then is left to a thread of its own, which waits for it.
+UINT spawnJudged(const std::string& program, const std::vector<std::string>& words) {
+    pid_t pid = 0;
+    int error = startProcess(program, words, pid);
+    if (error != 0) return resultOf(error);
+    bool ended = false;
+    bool failed = failedAtOnce(pid, ended);
+    if (!ended) reapInBackground(pid);
+    return failed ? execFailed : execStarted;
 }
 
 // Starts the viewer from a keeper process that waits for it and then removes the viewer's copy. The
@@ -353,7 +400,8 @@ UINT execute(const std::string& commandLine) {
     }
 
     const char* viewer = std::getenv("ZANTRA_NOTEPAD");
-    std::vector<std::string> words = splitBlanks(viewer != nullptr ? viewer : "");
+    std::vector<std::string> words;
+    if (!splitWords(viewer != nullptr ? viewer : "", words)) return execFailed;
     if (words.empty()) words.push_back("xdg-open");
     std::string program = findProgram(words[0]);
     if (program.empty()) return execNotFound;
@@ -388,6 +436,7 @@ UINT WinExec(LPCSTR commandLine, UINT show) {
 // HELP_QUIT closes nothing (the viewer is the desktop's); every other command opens the start page in
 // the viewer: $ZANTRA_HELPVIEWER split into words with the page appended, else xdg-open. Under a script
 // a viewer is started only when $ZANTRA_HELPVIEWER names one; otherwise the page only has to be there.
+// A viewer that cannot be started, or that fails at once (xdg-open without a browser), is a failure.
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
     std::string file = helpFile != nullptr ? helpFile : "";
     if (command == HELP_QUIT) {
@@ -397,12 +446,13 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
     std::string page = helpIndex();
     bool ok = !page.empty();
     const char* chosen = std::getenv("ZANTRA_HELPVIEWER");
-    std::vector<std::string> words = splitBlanks(chosen != nullptr ? chosen : "");
+    std::vector<std::string> words;
+    if (!splitWords(chosen != nullptr ? chosen : "", words)) ok = false;
     if (ok && (!words.empty() || !automation::active())) {
         if (words.empty()) words.push_back("xdg-open");
         std::string viewer = findProgram(words[0]);
         words.push_back(page);
-        ok = !viewer.empty() && spawn(viewer, words) == execStarted;
+        ok = !viewer.empty() && spawnJudged(viewer, words) == execStarted;
     }
     automation::transcribe({"help", file, "index", ok ? "ok" : "fail"});
     return ok ? TRUE : FALSE;

@@ -1,10 +1,14 @@
 // The windowing side's start and end: the Qt application and the services built on it.
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 
 #include <memory>
+#include <string>
 
 #include "automation.h"
 #include "cursors.h"
+#include "registry.h"
 #include "services.h"
 #include "window_internal.h"
 #include "windowing.h"
@@ -20,6 +24,20 @@ namespace {
 int qtArgc = 1;
 char* qtArgv[] = {nullptr, nullptr};
 std::unique_ptr<QApplication> application;
+// The suite's identity on the desktop: Korvan's desktop entry, by which taskbars, Alt+Tab and Wayland
+// compositors match a window with it, and Korvan's icon on every window (_NET_WM_ICON), taken from the
+// icon theme's files beside bin/ (in the build tree too), each size as it was drawn.
+void announceIdentity() {
+    QGuiApplication::setDesktopFileName("korvan");
+    if (QGuiApplication::platformName() == "offscreen") return;
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        std::string side = std::to_string(size);
+        QString file = QString::fromStdString(paths::suitePath("share/icons/hicolor/" + side + "x" + side + "/apps/korvan.png"));
+        if (QFileInfo(file).isFile()) icon.addFile(file, QSize(size, size));
+    }
+    if (!icon.isNull()) QApplication::setWindowIcon(icon);
+}
 }  // namespace
 
 namespace windowing {
@@ -29,6 +47,7 @@ void start(char* programPath) {
     qtArgv[0] = programPath;
     application = std::make_unique<QApplication>(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
+    announceIdentity();
     wm::startQueue();
     wm::startWindowManager();
     registerControlClasses();

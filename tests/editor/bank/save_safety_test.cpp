@@ -53,7 +53,9 @@ TEST(SaveSafety, the_real_bank_is_replaced_and_keeps_its_links_mode_and_owner) {
         Editor editor;
         std::string bank = editor.bank("real/bank.cbk", {"--count", "3", "--name", "*=Xylo"});
         chmod(bank.c_str(), c.mode);
-        if (c.foreignOwner) ASSERT_EQ(chown(bank.c_str(), 4321, 4322), 0);
+        if (c.foreignOwner) {
+            ASSERT_EQ(chown(bank.c_str(), 4321, 4322), 0);
+        }
         std::string opened = bank;
         if (c.symbolicLink) {
             fs::create_directories(editor.sandbox.path("links"));
@@ -120,7 +122,9 @@ TEST(SaveSafety, a_link_or_a_file_at_the_temporary_name_is_left_untouched) {
         EXPECT_EQ(firstLetters(bank), "PX");
         EXPECT_EQ(e2e::readFile(victim), "the victim's own bytes\n");
         EXPECT_EQ(fs::is_symlink(planted), link);
-        if (!link) EXPECT_EQ(e2e::readFile(planted), "a user's own file\n");
+        if (!link) {
+            EXPECT_EQ(e2e::readFile(planted), "a user's own file\n");
+        }
         EXPECT_TRUE(korvan::temporaryFiles(editor.sandbox.path("banks")).empty());
     }
 }
@@ -194,7 +198,9 @@ TEST(SaveSafety, a_save_that_fails_as_the_editor_ends_keeps_it_open_with_the_pat
             if (f.size() >= 9 && f[1] == "main" && f[2] == "window") shown = f[8] == "visible";
         }
         EXPECT_TRUE(shown);
-        if (c.sessionLine) EXPECT_TRUE(run.has(c.sessionLine));
+        if (c.sessionLine) {
+            EXPECT_TRUE(run.has(c.sessionLine));
+        }
         EXPECT_EQ(firstLetters(bank), "P");
         EXPECT_EQ(e2e::readFile(bank).substr(31), before.substr(31));
     }

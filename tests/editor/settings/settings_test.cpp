@@ -177,10 +177,16 @@ TEST(Settings, a_settings_file_that_is_not_a_regular_file_gives_the_defaults_and
         std::string bank = editor.bank("one.cbk", {"--count", "1"});
         std::string ini = editor.sandbox.windir + "/korvan.ini";
         std::string target = c.link ? editor.sandbox.path("target") : ini;
-        if (c.kind == 'p') ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+        if (c.kind == 'p') {
+            ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+        }
         if (c.kind == 'c') target = makeDevice(target);
-        if (c.kind == 'd') ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
-        if (c.link) ASSERT_EQ(symlink(target.c_str(), ini.c_str()), 0);
+        if (c.kind == 'd') {
+            ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+        }
+        if (c.link) {
+            ASSERT_EQ(symlink(target.c_str(), ini.c_str()), 0);
+        }
         struct stat before {};
         ASSERT_EQ(stat(target.c_str(), &before), 0);
 

@@ -153,27 +153,54 @@ TEST(Tools, a_cancelled_chooser_reads_the_stored_path_again) {
     }
 }
 
+// The viewer setting is split as a shell splits words; a viewer that cannot start, or that fails at
+// once (xdg-open without a browser), gets the message; one that is running or ended well, none.
 TEST(Help, contents_opens_the_help_document_in_the_viewer_or_says_it_cannot) {
     Editor editor;
     std::string bank = editor.bank("bank.cbk", {"--count", "1"});
     std::string record = editor.sandbox.path("viewed.txt");
-    std::string viewer = recorder(editor.sandbox, "viewer", record);
-
-    e2e::Run shown = editor.run(loadFirst + "key F1\n", {bank}, {{"ZANTRA_HELPVIEWER", viewer}});
-    EXPECT_TRUE(shown.has("help\tkorvan.hlp\tindex\tok"));
-    EXPECT_TRUE(korvan::messages(shown).empty());
-    // The help pages beside bin/: in the build tree a link to the sources' document.
-    std::string viewed = awaitFile(record);
+    fs::create_directory(editor.sandbox.path("My Viewers"));
+    std::string viewer = recorder(editor.sandbox, "My Viewers/viewer \"1\"", record);
+    std::string failing = editor.sandbox.path("failing");
+    e2e::writeFile(failing, "#!/bin/sh\necho no browser >&2\nexit 3\n");
+    chmod(failing.c_str(), 0755);
+    std::string lasting = editor.sandbox.path("lasting");
+    e2e::writeFile(lasting, "#!/bin/sh\nexec sleep 5\n");
+    chmod(lasting.c_str(), 0755);
     std::string bin = e2e::binary("korvan").substr(0, e2e::binary("korvan").rfind('/'));
-    EXPECT_EQ(viewed, bin + "/../share/zantra/help/index.html\n");
-    EXPECT_NE(e2e::readFile(viewed.substr(0, viewed.size() - 1)).find("Zantra Korvan"), std::string::npos);
+    std::string page = bin + "/../share/zantra/help/index.html";
 
-    e2e::Run failed = editor.run(loadFirst + "menu 101\n", {bank}, {{"ZANTRA_HELPVIEWER", "no-such-viewer"}});
-    EXPECT_TRUE(failed.has("help\tkorvan.hlp\tindex\tfail"));
-    std::vector<std::string> boxes = failed.linesOf("msgbox");
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "msgbox\tZantra Korvan\tUnable to start Windows help!\tnone\tok\tok");
-    EXPECT_TRUE(failed.linesOf("beep").empty());
+    struct Case {
+        std::string setting;  // $ZANTRA_HELPVIEWER
+        bool shown;
+        std::string viewed;   // the viewer's arguments, one a line
+    };
+    std::string quoted = "'" + editor.sandbox.path("My Viewers") + "/viewer \"1\"'";
+    const std::vector<Case> cases = {
+        {quoted, true, page + "\n"},
+        {"\"" + editor.sandbox.path("My Viewers") + "/viewer \\\"1\\\"\" --new-window 'a b'\\ c", true,
+         "--new-window\na b c\n" + page + "\n"},
+        {lasting, true, ""},
+        {"no-such-viewer", false, ""},
+        {failing, false, ""},
+        {quoted + " 'unclosed", false, ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove(record);
+        e2e::Run run = editor.run(loadFirst + "key F1\n", {bank}, {{"ZANTRA_HELPVIEWER", c.setting}});
+        EXPECT_TRUE(run.has(std::string("help\tkorvan.hlp\tindex\t") + (c.shown ? "ok" : "fail"))) << c.setting;
+        if (c.shown) {
+            EXPECT_EQ(run.linesOf("msgbox"), std::vector<std::string>{}) << c.setting;
+        } else {
+            EXPECT_EQ(run.linesOf("msgbox"),
+                      std::vector<std::string>{"msgbox\tZantra Korvan\tUnable to start Windows help!\tnone\tok\tok"})
+                << c.setting;
+            EXPECT_TRUE(run.linesOf("beep").empty());
+        }
+        if (!c.viewed.empty()) EXPECT_EQ(awaitFile(record), c.viewed) << c.setting;
+    }
+    // The help pages beside bin/: in the build tree a link to the sources' document.
+    EXPECT_NE(e2e::readFile(page).find("Zantra Korvan"), std::string::npos);
 }
 
 TEST(About, the_about_box_names_the_program_and_its_version_and_closes_with_ok_or_escape) {

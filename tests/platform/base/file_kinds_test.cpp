@@ -110,9 +110,15 @@ TEST(FileKinds, a_bank_that_is_not_a_regular_file_is_refused_at_once_by_every_pr
             e2e::Run next = start(box, program, good, "");
             EXPECT_EQ(next.exitCode, 0);
             EXPECT_TRUE(messages(next).empty());
-            if (std::string(program.name) == "korvan") EXPECT_TRUE(next.has("title\tZantraKorvan\tZantra Korvan - Patch 000 "));
-            if (std::string(program.name) == "lumet") EXPECT_EQ(next.linesOf("exec").size(), 1u);
-            if (std::string(program.name) == "dorvex") EXPECT_EQ(e2e::readFile(box.path("capture.bin")).size(), 265u);
+            if (std::string(program.name) == "korvan") {
+                EXPECT_TRUE(next.has("title\tZantraKorvan\tZantra Korvan - Patch 000 "));
+            }
+            if (std::string(program.name) == "lumet") {
+                EXPECT_EQ(next.linesOf("exec").size(), 1u);
+            }
+            if (std::string(program.name) == "dorvex") {
+                EXPECT_EQ(e2e::readFile(box.path("capture.bin")).size(), 265u);
+            }
         }
     }
 }

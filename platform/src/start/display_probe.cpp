@@ -1,0 +1,85 @@
+// The display's probe: an X connection made and closed with xcb, a Wayland socket connected to.
+#include "display_probe.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
+
+const char advice[] = "; set DISPLAY, or QT_QPA_PLATFORM=offscreen";
+
+bool xAnswers(const char* display) {
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
+// A relative WAYLAND_DISPLAY names a socket in XDG_RUNTIME_DIR, as libwayland reads it.
+bool waylandAnswers(const char* name) {
+    std::string path = name;
+    if (path.front() != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (!isSet(runtime)) return false;
+        path = std::string(runtime) + "/" + path;
+    }
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    bool answers = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return answers;
+}
+
+std::string xProblem(const char* display) {
+    if (!isSet(display)) return std::string("cannot open a display: DISPLAY is not set") + advice;
+    if (xAnswers(display)) return "";
+    return std::string("cannot open display '") + display + "'" + advice;
+}
+
+std::string waylandProblem(const char* waylandDisplay) {
+    if (!isSet(waylandDisplay)) return std::string("cannot open a Wayland display: WAYLAND_DISPLAY is not set") + advice;
+    if (waylandAnswers(waylandDisplay)) return "";
+    return std::string("cannot open Wayland display '") + waylandDisplay + "'" + advice;
+}
+
+}  // namespace
+
+namespace start {
+
+std::string displayProblem(const std::string& platform, const char* display, const char* waylandDisplay) {
+    if (platform.empty()) {
+        // Qt's own choice: Wayland where the session offers it, else X11.
+        if (!isSet(display) && !isSet(waylandDisplay))
+            return std::string("cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set") + advice;
+        if (isSet(waylandDisplay) && waylandProblem(waylandDisplay).empty()) return "";
+        return isSet(display) ? xProblem(display) : waylandProblem(waylandDisplay);
+    }
+    // A list ("wayland;xcb") is tried in its order: one platform that can start is enough.
+    std::string first;
+    size_t begin = 0;
+    while (begin <= platform.size()) {
+        size_t end = platform.find(';', begin);
+        std::string name = platform.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        begin = end == std::string::npos ? platform.size() + 1 : end + 1;
+        std::string problem;
+        if (name == "xcb") problem = xProblem(display);
+        else if (name.rfind("wayland", 0) == 0) problem = waylandProblem(waylandDisplay);
+        if (problem.empty()) return "";
+        if (first.empty()) first = problem;
+    }
+    return first;
+}
+
+}  // namespace start
