@@ -60,7 +60,9 @@ TEST(Controllers, a_learned_controller_sets_its_parameter_scaled_over_its_range)
         Keys setup;
         std::string steps = "key F6\n" + c.touch + "key Ctrl+R\nmidiin B0 4A 00\n";
         std::string values = c.values;
-        for (size_t at = 0; at < values.size(); at += 3) steps += "midiin B0 4A " + values.substr(at, 2) + "\n";
+        // Each value given the time to reach the wire: a value that comes while the one before is still on
+        // its way waits, and a newer one would take its place.
+        for (size_t at = 0; at < values.size(); at += 3) steps += "midiin B0 4A " + values.substr(at, 2) + "\nwait 200\n";
         setup.run(steps);
         std::vector<std::string> patches = patchesIn(e2e::readFile(setup.editor.capture));
         // The load, the panel's edit, one patch a value, the bank's patch at exit.
@@ -76,7 +78,7 @@ TEST(Controllers, unmapped_messages_pass_thru_unchanged_and_mappings_are_kept_ac
     std::string record = korvan::record(setup.bank, 0);
     e2e::Run first = setup.run(std::string("key F6\n") + volumeDown +
                                "key Ctrl+R\nstate main\nmidiin B0 4A 20\nmidiin B0 07 64\nmidiin B1 4A 10\n"
-                               "midiin 90 3C 64\nmidiin B0 4A 7F\nstate main\n");
+                               "midiin 90 3C 64\nmidiin B0 4A 7F\nwait 200\nstate main\n");
     std::string capture = e2e::readFile(setup.editor.capture);
     std::vector<std::string> patches = patchesIn(capture);
     ASSERT_EQ(patches.size(), 4u);  // the load, the panel's edit, the controller's value, the bank's at exit
@@ -98,7 +100,7 @@ TEST(Controllers, unmapped_messages_pass_thru_unchanged_and_mappings_are_kept_ac
     // controller passes thru.
     size_t before = capture.size();
     // The devices are the settings file's now: no choice dialog.
-    e2e::Run again = setup.editor.run("midiin B0 4A 00\ncommand 221\n"
+    e2e::Run again = setup.editor.run("midiin B0 4A 00\nwait 200\ncommand 221\n"
                                       "dialog Controller Mappings: select 101 0; push 102; push 1\n"
                                       "midiin B0 4A 10\nno\n",
                                       {setup.bank});
