@@ -7,6 +7,7 @@
 #include <string>
 
 #include "automation.h"
+#include "display_choice.h"
 #include "start/command_line.h"
 #include "start/display_probe.h"
 #include "registry.h"
@@ -21,9 +22,9 @@ char previousInstance;
 int main(int argc, char** argv) {
     std::string commandLine;
     if (std::optional<int> ended = start::readCommandLine(argc, argv, commandLine)) return *ended;
-    windowing::DisplayChoice display = windowing::chooseDisplay(
+    display::DisplayChoice choice = display::chooseDisplay(
         std::getenv("ZANTRA_SCRIPT"), std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
-    if (!display.platform.empty()) setenv("QT_QPA_PLATFORM", display.platform.c_str(), 1);
+    if (!choice.platform.empty()) setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
     // The suite's programs find out before they start anything (a viewer, a listing) that they
     // cannot show a window.
     if (ProgramName != nullptr) {
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
         }
     }
     start::reportUnreadableBank(commandLine);
-    if (display.positionsLost) {
+    if (choice.positionsLost) {
         const char* slash = std::strrchr(argv[0], '/');
         std::fprintf(stderr, "%s: on Wayland the desktop places the windows: window positions are not kept\n",
                      slash ? slash + 1 : argv[0]);

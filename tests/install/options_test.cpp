@@ -102,17 +102,23 @@ TEST(CommandLine, options_end_at_a_double_dash_and_mistakes_end_with_one_line_an
             std::string label = std::string(program) + " " + (c.args.empty() ? "" : c.args[0]) + " ...";
             std::string error = c.error;
             for (size_t at; (at = error.find("{P}")) != std::string::npos;) error.replace(at, 3, program);
-            if (c.exitCode >= 0) EXPECT_EQ(run.exitCode, c.exitCode) << label;
+            if (c.exitCode >= 0) {
+                EXPECT_EQ(run.exitCode, c.exitCode) << label;
+            }
             // Standard error holds the line, and only it, before anything the program itself says.
             EXPECT_EQ(run.standardError.substr(0, error.size()), error) << label << "\n" << run.standardError;
             if (c.exitCode == 2) {
                 EXPECT_EQ(run.standardError, error) << label;
                 EXPECT_EQ(run.transcript, std::vector<std::string>{}) << label;  // nothing started
             }
-            if (c.exitCode == -1) EXPECT_EQ(korvan::messages(run).empty(), false) << label;  // its own message too
+            if (c.exitCode == -1) {
+                EXPECT_EQ(korvan::messages(run).empty(), false) << label;  // its own message too
+            }
             std::string what = opened.what(program, run, c.opened);
             EXPECT_EQ(what.rfind(c.opened ? shownOpened.at(program) : "", 0), 0u) << label << ": " << what;
-            if (!c.opened) EXPECT_EQ(what, "") << label;
+            if (!c.opened) {
+                EXPECT_EQ(what, "") << label;
+            }
         }
     }
 }

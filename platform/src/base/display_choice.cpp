@@ -1,5 +1,5 @@
 // The choice of Qt's platform from the environment the program was started in.
-#include "windowing.h"
+#include "display_choice.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ bool isSet(const char* value) {
 
 }  // namespace
 
-namespace windowing {
+namespace display {
 
 DisplayChoice chooseDisplay(const char* script, const char* qpaPlatform, const char* waylandDisplay,
                             const char* display) {
@@ -29,4 +29,4 @@ DisplayChoice chooseDisplay(const char* script, const char* qpaPlatform, const c
     return choice;
 }
 
-}  // namespace windowing
+}  // namespace display

@@ -10,11 +10,8 @@
 #include <thread>
 
 #include "automation.h"
+#include "automation_steps.h"
 #include "window_internal.h"
-
-namespace automation {
-bool parseWaitStep(const std::vector<std::string>& words, int& milliseconds, std::string& error);
-}  // namespace automation
 
 namespace {
 

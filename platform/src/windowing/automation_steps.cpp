@@ -13,13 +13,9 @@
 #include <cstring>
 
 #include "automation.h"
+#include "automation_steps.h"
 #include "controls/controls.h"
 #include "window_internal.h"
-
-namespace automation {
-bool parseWaitStep(const std::vector<std::string>& words, int& milliseconds, std::string& error);
-bool endSessionStep(HWND defaultWindow, const std::vector<std::string>& words, std::string& error);  // session.cpp
-}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "automation.h"
+#include "automation_steps.h"
 #include "window_internal.h"
 
 namespace {

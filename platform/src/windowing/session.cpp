@@ -8,6 +8,7 @@
 #include <QSessionManager>
 
 #include "automation.h"
+#include "automation_steps.h"
 #include "window_internal.h"
 
 namespace {

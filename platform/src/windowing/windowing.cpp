@@ -7,16 +7,12 @@
 #include <string>
 
 #include "automation.h"
+#include "automation_steps.h"
 #include "cursors.h"
 #include "registry.h"
 #include "services.h"
 #include "window_internal.h"
 #include "windowing.h"
-
-namespace automation {
-void registerBuiltinSteps();
-void registerClipboardStep();  // clipboard.cpp
-}  // namespace automation
 
 namespace {
 // Qt keeps argc and argv for the application's life. It sees only the program's name: the

@@ -4,19 +4,7 @@
 // their way to an error, link the base and a loader that brings in the windowing side on first need.
 #pragma once
 
-#include <string>
-
 namespace windowing {
-
-// The Qt platform a program runs on: offscreen under a script; on a Wayland desktop that also offers
-// XWayland, X11, so that windows stay where the program puts them; else what Qt chooses. A
-// QT_QPA_PLATFORM of the user's stands. Arguments are the environment's values (null: unset).
-struct DisplayChoice {
-    std::string platform;        // for QT_QPA_PLATFORM; empty: left as it is
-    bool positionsLost = false;  // on Wayland: the desktop places the windows
-};
-DisplayChoice chooseDisplay(const char* script, const char* qpaPlatform, const char* waylandDisplay,
-                            const char* display);
 
 // Prepares the windowing side before WinMain: where it is linked in, the Qt application, the queue,
 // the window manager, the control classes and the script's window steps start now; where it is

@@ -1,22 +1,27 @@
 // The Keyboard's buttons in process, against a main window that records the commands it receives: what
 // each button sends, the play button's choice of a file first, and the lamps that follow the panels.
+//
+// The test is a program of the layer: its WinMain runs the tests, so the layer starts as it does for
+// the editor, and the buttons get their mouse messages through the public API.
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
 
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <vector>
 
-#include "automation.h"
 #include "gadgets/gadgets.h"
 #include "shell/midifile.h"
 #include "resources/resources.h"
 #include "shell/startup.h"
 #include "shell/state.h"
-#include "windowing.h"
 
 namespace {
+
+// Offscreen, before the layer's main starts Qt: the test draws the same anywhere, and lists its
+// cases at build time without a display.
+const int offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
 std::vector<int> commands;
 bool fileChosenOnSelect;  // whether command 120 ends with a chosen file (else: cancelled)
@@ -32,22 +37,21 @@ LRESULT CALLBACK RECORDWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 void pump() {
     MSG msg;
-    QCoreApplication::processEvents();
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 }
 
+// The left button pressed or released at (3, 3) of a window, as its procedure receives it.
+void press(HWND window) { SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3)); }
+void release(HWND window) { SendMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 3)); }
+
 struct KeyboardButtons : ::testing::Test {
     static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static char program[] = "keybwnd_buttons_test";
-        windowing::start(program);
         registerWindowClasses(nullptr);
         WNDCLASS wc{};
         wc.lpfnWndProc = RECORDWND;
         wc.lpszClassName = "RecordMain";
         RegisterClass(&wc);
     }
-    static void TearDownTestSuite() { windowing::stop(); }
     void SetUp() override {
         mainWindow = CreateWindow("RecordMain", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
                                   nullptr, nullptr, nullptr);
@@ -64,8 +68,8 @@ struct KeyboardButtons : ::testing::Test {
         for (HWND& panel : panelHandle) panel = 0;
     }
     void click(HWND button) {
-        automation::injectMouse(button, 3, 3, 0, automation::MouseAction::press, false, false);
-        automation::injectMouse(button, 3, 3, 0, automation::MouseAction::release, false, false);
+        press(button);
+        release(button);
         pump();
     }
     // The colour of the lamp, at the top left of a panel button's cap.
@@ -139,19 +143,32 @@ TEST_F(KeyboardButtons, a_panel_buttons_lamp_is_lit_while_its_panel_is_open) {
 TEST_F(KeyboardButtons, a_pressed_button_shows_its_pressed_picture_until_the_release) {
     // The mixer's first fader stands high when released and lower, with the others, when pressed.
     EXPECT_EQ(pixel(mixerButtonHandle, 3, 3), 0xFFFFFFu);
-    automation::injectMouse(mixerButtonHandle, 10, 10, 0, automation::MouseAction::press, false, false);
+    press(mixerButtonHandle);
     pump();
     EXPECT_EQ(pixel(mixerButtonHandle, 3, 3), 0x000000u);
     EXPECT_EQ(pixel(mixerButtonHandle, 3, 7), 0xFFFFFFu);
-    automation::injectMouse(mixerButtonHandle, 10, 10, 0, automation::MouseAction::release, false, false);
+    release(mixerButtonHandle);
     pump();
     EXPECT_EQ(pixel(mixerButtonHandle, 3, 3), 0xFFFFFFu);
     // A panel button draws no pressed picture: its lamp stays as it is.
-    automation::injectMouse(panelButtonHandle[SS_PANEL], 10, 10, 0, automation::MouseAction::press, false, false);
+    press(panelButtonHandle[SS_PANEL]);
     pump();
     EXPECT_EQ(lamp(panelButtonHandle[SS_PANEL]), 0x000080u);
-    automation::injectMouse(panelButtonHandle[SS_PANEL], 10, 10, 0, automation::MouseAction::release, false, false);
+    release(panelButtonHandle[SS_PANEL]);
     pump();
 }
 
 }  // namespace
+
+// The command line holds the test runner's options, one word each, as argv would.
+int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+    std::vector<std::string> words{"keybwnd_buttons_tests"};
+    std::istringstream line(commandLine);
+    for (std::string word; line >> word;) words.push_back(word);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    int argc = (int)argv.size();
+    argv.push_back(nullptr);  // argv[argc], which the runner moves with the words it takes out
+    ::testing::InitGoogleTest(&argc, argv.data());
+    return RUN_ALL_TESTS();
+}

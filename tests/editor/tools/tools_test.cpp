@@ -197,7 +197,9 @@ TEST(Help, contents_opens_the_help_document_in_the_viewer_or_says_it_cannot) {
                 << c.setting;
             EXPECT_TRUE(run.linesOf("beep").empty());
         }
-        if (!c.viewed.empty()) EXPECT_EQ(awaitFile(record), c.viewed) << c.setting;
+        if (!c.viewed.empty()) {
+            EXPECT_EQ(awaitFile(record), c.viewed) << c.setting;
+        }
     }
     // The help pages beside bin/: in the build tree a link to the sources' document.
     EXPECT_NE(e2e::readFile(page).find("Zantra Korvan"), std::string::npos);

@@ -2,7 +2,7 @@
 // windows stay where the programs put them.
 #include <gtest/gtest.h>
 
-#include "windowing.h"
+#include "display_choice.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(DisplayChoice, the_platform_follows_the_environment_and_the_users_own_choic
         {"script.txt", "xcb", nullptr, ":0", "", false},            // unless the user says otherwise
     };
     for (const Case& c : cases) {
-        windowing::DisplayChoice choice = windowing::chooseDisplay(c.script, c.qpa, c.wayland, c.display);
+        display::DisplayChoice choice = display::chooseDisplay(c.script, c.qpa, c.wayland, c.display);
         std::string row = std::string(c.script ? c.script : "-") + " " + (c.qpa ? c.qpa : "-") + " " +
                           (c.wayland ? c.wayland : "-") + " " + (c.display ? c.display : "-");
         EXPECT_EQ(choice.platform, c.platform) << row;

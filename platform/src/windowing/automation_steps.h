@@ -1,0 +1,21 @@
+// The windowing side's script steps: registered as it starts, each defined in the file of its service.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+namespace automation {
+
+// The window manager's steps (command, menu, key, the mouse, state, snapshot, wait, sysclose, endsession).
+void registerBuiltinSteps();  // automation_steps.cpp
+// clipboard: the clipboard's text into the transcript.
+void registerClipboardStep();  // clipboard.cpp
+
+// wait MS: the milliseconds, or false with the error for the script line.
+bool parseWaitStep(const std::vector<std::string>& words, int& milliseconds, std::string& error);  // automation_steps.cpp
+// endsession: the session manager's question, as if the desktop were about to end.
+bool endSessionStep(HWND defaultWindow, const std::vector<std::string>& words, std::string& error);  // session.cpp
+
+}  // namespace automation
