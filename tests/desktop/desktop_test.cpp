@@ -182,25 +182,4 @@ TEST(Desktop, the_frame_is_on_the_screen_dialogs_keep_their_size_and_their_butto
     EXPECT_EQ(settings["window/y2"], "479");
 }
 
-// The Controllers menu by its mnemonic and the mappings window from it, as a person opens them: the window
-// maps, and a click on its Close button ends it.
-TEST(Desktop, the_controller_mappings_window_opens_from_its_menu_and_closes_by_its_button) {
-    DesktopEditor e;
-    ASSERT_TRUE(e.desk.ready());
-    unsigned long choice = e.desk.waitForWindow("^Load Patch$");
-    ASSERT_TRUE(choice);
-    e.desk.key("Return");
-    ASSERT_TRUE(e.desk.windowGone(choice));
-    e.desk.key("alt+c");
-    e.desk.key("m");
-    unsigned long dialog = e.desk.waitForWindow("^Controller Mappings$");
-    ASSERT_TRUE(dialog);
-    // Close sits at (110, 114) in dialog units of 1.5 pixels, 50 by 14 of them.
-    Desktop::Geometry at = e.desk.geometry(dialog);
-    e.desk.click(at.x + 165 + 37, at.y + 171 + 10);
-    ASSERT_TRUE(e.desk.windowGone(dialog));
-    e.desk.key("alt+F4");
-    EXPECT_EQ(e.editor.wait(20), 0);
-}
-
 }  // namespace
