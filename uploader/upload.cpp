@@ -41,7 +41,8 @@ static LRESULT PROGRESSWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         if (LOWORD(wParam) == IDCANCEL) cancelRequested = 1;
         return 0;
     case WM_CLOSE:
-        // Only Cancel stops the upload, at a record boundary; the window goes when the upload ends.
+        // The close box cancels as Cancel does, at a record boundary; the window goes when the upload ends.
+        cancelRequested = 1;
         return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -56,7 +57,7 @@ static HWND makeProgressWindow(HINSTANCE instance) {
     windowClass.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = PROGRESS_CLASS;
     RegisterClass(&windowClass);
-    HWND hwnd = CreateWindow(PROGRESS_CLASS, "Zantra Dorvex", WS_OVERLAPPED | WS_CAPTION, 200, 200, 300, 110,
+    HWND hwnd = CreateWindow(PROGRESS_CLASS, "Zantra Dorvex", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 200, 200, 300, 110,
                              NULL, NULL, instance, NULL);
     if (!hwnd) return NULL;
     CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, BAR_X, 10, BAR_WIDTH, 16, hwnd,
@@ -87,6 +88,15 @@ static void showProgress(int sent, int records, int gapMs) {
     MoveWindow(GetDlgItem(progressWindow, PROGRESS_BAR), BAR_X, BAR_Y, BAR_WIDTH * sent / records, BAR_HEIGHT, TRUE);
 }
 
+// Esc on the progress window or its button cancels, as in a dialog.
+static void dispatchProgressMessage(const MSG* msg) {
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+        cancelRequested = 1;
+        return;
+    }
+    DispatchMessage(msg);
+}
+
 // Lets the progress window and its Cancel button work while the records go out: the window's timer
 // brings the loop back to the device within a few milliseconds, and waiting for it is the program's
 // idle time, as in any message loop.
@@ -94,8 +104,8 @@ static void pumpMessages() {
     MSG msg;
     if (!progressWindow) return;
     GetMessage(&msg, NULL, 0, 0);
-    DispatchMessage(&msg);
-    while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    dispatchProgressMessage(&msg);
+    while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) dispatchProgressMessage(&msg);
 }
 
 // Milliseconds on the monotonic clock.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bank/bank.h"
+#include "gadgets/gadgets.h"
 #include "midi/midiout.h"
 #include "patch/patch.h"
 #include "resources/resources.h"
@@ -59,12 +60,13 @@ static void closeScan(HFILE file, unsigned char* record) {
     if (file != HFILE_ERROR) _lclose(file);
 }
 
-// After a load every open panel re-reads the working patch and both graphs redraw from it.
+// After a load every open panel re-reads the working patch and both graphs redraw from it; a control or
+// graph whose value stayed the same is not repainted.
 void refreshPanelsAndGraphs() {
     for (int panel = 0; panel < PANEL_COUNT; ++panel)
         if (panelHandle[panel]) SendMessage(panelHandle[panel], WM_COMMAND, REFRESH_COMMAND, 0);
-    InvalidateRect(gadgetHandle[SSGRAPH_GADGET], NULL, TRUE);
-    InvalidateRect(gadgetHandle[AEGRAPH_GADGET], NULL, TRUE);
+    refreshSampledSourcesGraph();
+    refreshAuxiliaryGraph();
 }
 
 short presetChosenBefore = -1;

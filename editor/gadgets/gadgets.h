@@ -10,6 +10,11 @@ LRESULT GRA2WND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);  // Auxi
 LRESULT MLARWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);  // Joystick
 LRESULT HVATWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);  // Velocity and Aftertouch
 
+// Invalidate a graph when the values it draws differ from those it drew last (or it has not drawn yet):
+// a refresh after an undo or a load repaints only the graphs whose envelopes changed.
+void refreshSampledSourcesGraph();
+void refreshAuxiliaryGraph();
+
 // The note the playing gadgets sound; the Keyboard and the Staff choose it.
 extern short currentNote;
 

@@ -3,10 +3,36 @@
 #include "gadgets/gadgets.h"
 #include "patch/paramoffsets.h"
 #include "patch/patch.h"
+#include "shell/state.h"
+
+#include <cstring>
 
 // The envelope's baseline, and the caption's row below the plot.
 #define AUX_BASELINE 35
 #define AUX_CAPTION_ROW 67
+
+// What the graph draws of the working patch: the envelope's seven values.
+static const int drawnOffsets[] = {AUX_DELAY_OFFSET,       AUX_ATTACK_TIME_OFFSET, AUX_ATTACK_LEVEL_OFFSET,
+                                   AUX_SUSTAIN_TIME_OFFSET, AUX_DECAY_TIME_OFFSET,  AUX_DECAY_LEVEL_OFFSET,
+                                   AUX_RELEASE_TIME_OFFSET};
+#define DRAWN_VALUE_COUNT (int)(sizeof drawnOffsets / sizeof drawnOffsets[0])
+static short drawnValues[DRAWN_VALUE_COUNT];
+static BOOL drawnOnce;
+
+static void readDrawnValues(short* values) {
+    for (int i = 0; i < DRAWN_VALUE_COUNT; ++i) values[i] = getParam(workingPatch, drawnOffsets[i]);
+}
+
+void refreshAuxiliaryGraph() {
+    HWND graph = gadgetHandle[AEGRAPH_GADGET];
+    if (!graph) return;
+    short values[DRAWN_VALUE_COUNT];
+    if (workingPatch && drawnOnce) {
+        readDrawnValues(values);
+        if (memcmp(values, drawnValues, sizeof values) == 0) return;
+    }
+    InvalidateRect(graph, NULL, TRUE);
+}
 
 static void paintGraph(HWND hwnd) {
     static RECT clientRect;
@@ -16,6 +42,8 @@ static void paintGraph(HWND hwnd) {
     beginOffscreenPaint(hwnd, &paint, &clientRect, dotted);
     // The patch is gone only in the last moments of the shutdown.
     if (workingPatch) {
+    readDrawnValues(drawnValues);
+    drawnOnce = TRUE;
     plotEnvelope(paint.dc, AUX_BASELINE, getParam(workingPatch, AUX_DELAY_OFFSET),
                  getParam(workingPatch, AUX_ATTACK_TIME_OFFSET), getParam(workingPatch, AUX_ATTACK_LEVEL_OFFSET),
                  getParam(workingPatch, AUX_SUSTAIN_TIME_OFFSET), getParam(workingPatch, AUX_DECAY_TIME_OFFSET),

@@ -2,6 +2,10 @@
 #include "gadgets/gadgets.h"
 #include "patch/paramoffsets.h"
 #include "patch/patch.h"
+#include "shell/state.h"
+
+#include <cstring>
+#include <initializer_list>
 
 // Per source: the baseline, the caption's row, the parameter offsets of the plot and the sample's bytes.
 static const struct {
@@ -28,6 +32,31 @@ static BOOL hasSample(int sampleByte) {
     return !(workingPatch[sampleByte] == 0 && workingPatch[sampleByte + 1] != UPPER_SAMPLE_BANK);
 }
 
+// What the graph draws of the working patch: each source's seven envelope values and whether it has a sample.
+#define DRAWN_VALUES_PER_SOURCE 8
+static short drawnValues[2 * DRAWN_VALUES_PER_SOURCE];
+static BOOL drawnOnce;
+
+static void readDrawnValues(short* values) {
+    for (const auto& source : graphSource) {
+        for (int offset : {source.delay, source.attack, source.level, source.hold, source.decay, source.decayLevel,
+                           source.release})
+            *values++ = getParam(workingPatch, offset);
+        *values++ = (short)hasSample(source.sampleByte);
+    }
+}
+
+void refreshSampledSourcesGraph() {
+    HWND graph = gadgetHandle[SSGRAPH_GADGET];
+    if (!graph) return;
+    short values[2 * DRAWN_VALUES_PER_SOURCE];
+    if (workingPatch && drawnOnce) {
+        readDrawnValues(values);
+        if (memcmp(values, drawnValues, sizeof values) == 0) return;
+    }
+    InvalidateRect(graph, NULL, TRUE);
+}
+
 static void paintGraph(HWND hwnd) {
     static RECT clientRect;
     HPEN dotted = CreatePen(PS_DOT, 1, 0x000000);
@@ -36,6 +65,8 @@ static void paintGraph(HWND hwnd) {
     beginOffscreenPaint(hwnd, &paint, &clientRect, dotted);
     // The patch is gone only in the last moments of the shutdown.
     if (workingPatch) {
+    readDrawnValues(drawnValues);
+    drawnOnce = TRUE;
     for (const auto& source : graphSource) {
         plotEnvelope(paint.dc, source.baseline, getParam(workingPatch, source.delay),
                      getParam(workingPatch, source.attack), getParam(workingPatch, source.level),

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <thread>
 
 #include "common/patchrecord.h"
 #include "patch/patch.h"
@@ -55,19 +54,13 @@ static void reportFailedTransmission() {
 }
 
 // The driver owns the buffer until it sets the done flag; wait for that before touching the buffer.
+// The wait ends as the flag is set, so the next patch follows the end of the one before at once.
 static void waitForTransmission() {
     if (!transmissionPending) return;
-    std::atomic_ref<DWORD> flags(midiHeader.dwFlags);
-    DWORD started = GetTickCount();
-    while (!(flags.load() & MHDR_DONE)) {
-        if (GetTickCount() - started > TRANSMISSION_TIMEOUT_MS) {
-            midiOutReset(midiOutHandle);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (midiOutWaitHeader(midiOutHandle, &midiHeader, TRANSMISSION_TIMEOUT_MS) == MIDIERR_STILLPLAYING)
+        midiOutReset(midiOutHandle);
     transmissionPending = 0;
-    if (flags.load() & MHDR_FAILED) reportFailedTransmission();
+    if (std::atomic_ref<DWORD>(midiHeader.dwFlags).load() & MHDR_FAILED) reportFailedTransmission();
 }
 
 static void prepareHeader() {

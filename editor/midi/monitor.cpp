@@ -54,6 +54,8 @@ int takeMonitorEvent(MonitorEvent* event) {
     if (ringCount == 0) return 0;
     *event = ring[ringFirst];
     ringFirst = (ringFirst + 1) % MONITOR_LINE_COUNT;
-    --ringCount;
+    // An emptied ring starts again at its first slot: the window empties it every tenth of a second,
+    // so only as many slots are ever touched as events come in between.
+    if (--ringCount == 0) ringFirst = 0;
     return 1;
 }

@@ -10,10 +10,6 @@
 static unsigned char previousPatch[PATCH_SIZE];
 static int havePreviousPatch;
 
-// Changed parameters named in a patch line at the most; the rest are counted.
-#define NAMED_CHANGES 8
-// Bytes of another system-exclusive message shown.
-#define SHOWN_BYTES 8
 
 static const char* const directionText[2] = {"out", "in "};
 
@@ -75,16 +71,15 @@ static void appendText(char* text, int size, const char* more) {
     if (used + 1 < (size_t)size) snprintf(text + used, size - used, "%s", more);
 }
 
-static void describePatch(const BYTE* record, char* text, int size) {
-    char name[NAME_LENGTH + 1];
+// A patch's name as shown: its twelve characters, blanks for zeros, '?' for what does not print.
+static void keepPatch(const BYTE* record, MonitorLine* line) {
     for (int i = 0; i < NAME_LENGTH; ++i) {
         int c = getParam(record, NAME_OFFSET + 2 * i) & 0xFF;
-        name[i] = c == 0 ? ' ' : c >= 0x20 && c < 0x7F ? (char)c : '?';
+        line->name[i] = c == 0 ? ' ' : c >= 0x20 && c < 0x7F ? (char)c : '?';
     }
-    int length = NAME_LENGTH;
-    while (length > 0 && name[length - 1] == ' ') --length;
-    name[length] = 0;
-    snprintf(text, size, "Patch \"%s\", preset %d", name, getParam(record, PRESET_OFFSET));
+    line->preset = getParam(record, PRESET_OFFSET);
+    line->changes = MONITOR_FIRST_PATCH;
+    line->named = 0;
     if (havePreviousPatch) {
         int changes = 0;
         int nameChanged = 0;
@@ -95,49 +90,89 @@ static void describePatch(const BYTE* record, char* text, int size) {
                 if (nameChanged++) continue;
             }
             ++changes;
-            if (changes <= NAMED_CHANGES) {
-                char parameter[64];
-                char item[96];
-                nameParameter(offset, parameter, sizeof parameter);
-                if (offset >= NAME_OFFSET && offset < NAME_OFFSET + 2 * NAME_LENGTH)
-                    snprintf(item, sizeof item, "%s %s", changes == 1 ? ":" : ",", parameter);
-                else
-                    snprintf(item, sizeof item, "%s %s %d", changes == 1 ? ":" : ",", parameter,
-                             getParam(record, offset));
-                appendText(text, size, item);
+            if (changes <= MONITOR_NAMED_CHANGES) {
+                line->changed[line->named].offset = (WORD)offset;
+                line->changed[line->named].value = getParam(record, offset);
+                ++line->named;
             }
         }
-        if (changes == 0) appendText(text, size, ", unchanged");
-        if (changes > NAMED_CHANGES) {
-            char more[32];
-            snprintf(more, sizeof more, " and %d more", changes - NAMED_CHANGES);
-            appendText(text, size, more);
-        }
+        line->changes = (WORD)changes;
     }
     memcpy(previousPatch, record, PATCH_SIZE);
     havePreviousPatch = 1;
 }
 
-static void describeSystemExclusive(const MonitorEvent* event, char* text, int size) {
-    snprintf(text, size, "System exclusive, %lu bytes:", (unsigned long)event->fullLength);
-    for (int i = 0; i < event->length && i < SHOWN_BYTES; ++i) {
+static void describePatch(const MonitorLine* line, char* text, int size) {
+    char name[NAME_LENGTH + 1];
+    memcpy(name, line->name, NAME_LENGTH);
+    int length = NAME_LENGTH;
+    while (length > 0 && name[length - 1] == ' ') --length;
+    name[length] = 0;
+    snprintf(text, size, "Patch \"%s\", preset %d", name, line->preset);
+    if (line->changes == MONITOR_FIRST_PATCH) return;
+    for (int i = 0; i < line->named; ++i) {
+        int offset = line->changed[i].offset;
+        char parameter[64];
+        char item[96];
+        nameParameter(offset, parameter, sizeof parameter);
+        if (offset >= NAME_OFFSET && offset < NAME_OFFSET + 2 * NAME_LENGTH)
+            snprintf(item, sizeof item, "%s %s", i == 0 ? ":" : ",", parameter);
+        else
+            snprintf(item, sizeof item, "%s %s %d", i == 0 ? ":" : ",", parameter, line->changed[i].value);
+        appendText(text, size, item);
+    }
+    if (line->changes == 0) appendText(text, size, ", unchanged");
+    if (line->changes > MONITOR_NAMED_CHANGES) {
+        char more[32];
+        snprintf(more, sizeof more, " and %d more", line->changes - MONITOR_NAMED_CHANGES);
+        appendText(text, size, more);
+    }
+}
+
+static void describeSystemExclusive(const MonitorLine* line, char* text, int size) {
+    snprintf(text, size, "System exclusive, %lu bytes:", (unsigned long)line->fullLength);
+    for (int i = 0; i < line->held && i < MONITOR_SHOWN_BYTES; ++i) {
         char byte[4];
-        snprintf(byte, sizeof byte, " %02X", event->bytes[i]);
+        snprintf(byte, sizeof byte, " %02X", line->bytes[i]);
         appendText(text, size, byte);
     }
-    if (event->length > SHOWN_BYTES) appendText(text, size, " ...");
+    if (line->held > MONITOR_SHOWN_BYTES) appendText(text, size, " ...");
+}
+
+void keepMonitorLine(const MonitorEvent* event, MonitorLine* line) {
+    line->time = event->time;
+    line->direction = event->direction;
+    line->fullLength = event->fullLength;
+    if (event->fullLength == PATCH_SIZE && isFramedPatch(event->bytes)) {
+        line->kind = MONITOR_PATCH_LINE;
+        line->held = 0;
+        keepPatch(event->bytes, line);
+        return;
+    }
+    line->kind = event->length > 0 && event->bytes[0] == 0xF0 ? MONITOR_EXCLUSIVE_LINE : MONITOR_CHANNEL_LINE;
+    int held = line->kind == MONITOR_EXCLUSIVE_LINE ? MONITOR_SHOWN_BYTES + 1 : 3;
+    if (held > event->length) held = event->length;
+    line->held = (BYTE)held;
+    memset(line->bytes, 0, sizeof line->bytes);
+    memcpy(line->bytes, event->bytes, held);
+}
+
+void formatMonitorLine(const MonitorLine* line, char* text) {
+    char meaning[MONITOR_LINE_SIZE];
+    if (line->kind == MONITOR_PATCH_LINE)
+        describePatch(line, meaning, sizeof meaning);
+    else if (line->kind == MONITOR_EXCLUSIVE_LINE)
+        describeSystemExclusive(line, meaning, sizeof meaning);
+    else
+        describeChannelMessage(line->bytes, meaning, sizeof meaning);
+    snprintf(text, MONITOR_LINE_SIZE, "%8lu  %s  %s", (unsigned long)line->time,
+             directionText[line->direction & 1], meaning);
 }
 
 void describeMonitorEvent(const MonitorEvent* event, char* line) {
-    char meaning[MONITOR_LINE_SIZE];
-    if (event->fullLength == PATCH_SIZE && isFramedPatch(event->bytes))
-        describePatch(event->bytes, meaning, sizeof meaning);
-    else if (event->length > 0 && event->bytes[0] == 0xF0)
-        describeSystemExclusive(event, meaning, sizeof meaning);
-    else
-        describeChannelMessage(event->bytes, meaning, sizeof meaning);
-    snprintf(line, MONITOR_LINE_SIZE, "%8lu  %s  %s", (unsigned long)event->time,
-             directionText[event->direction & 1], meaning);
+    MonitorLine kept;
+    keepMonitorLine(event, &kept);
+    formatMonitorLine(&kept, line);
 }
 
 void forgetMonitoredPatch() { havePreviousPatch = 0; }

@@ -1,6 +1,7 @@
 // OK12DLG, dialog 2 "Sampled Sources": source 1 or source 2 of the working patch, chosen by the switch button.
 #include "panels/panel.h"
 
+#include "gadgets/gadgets.h"
 #include "midi/midiout.h"
 #include "patch/catalogue.h"
 #include "patch/patch.h"
@@ -40,7 +41,7 @@ static const CheckRow checkRows[] = {
     {IDC_SS_REVERSE, SOURCE_REVERSE_OFFSET, 1, 1},
 };
 
-static void invalidateGraph() { InvalidateRect(gadgetHandle[SSGRAPH_GADGET], NULL, TRUE); }
+static void invalidateGraph() { refreshSampledSourcesGraph(); }
 
 static void setSourceTexts(HWND dialog) {
     SetDlgItemText(dialog, IDC_SS_SOURCE_LABEL, sourceOffset == SOURCE_1 ? "Source 1" : "Source 2");

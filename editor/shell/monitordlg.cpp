@@ -1,7 +1,9 @@
 // MONITORDLG: the MIDI monitor, a modeless window that lists what the editor sends and receives.
 //
 // The MIDI path only drops each message into the monitor's ring; the window takes the ring's events on
-// its timer (and before Copy), so a message never waits for the list to be drawn.
+// its timer (and before Copy), so a message never waits for the list to be drawn. The window keeps its
+// lines in their compact form and the list holds only their number: a line's text is made when the
+// list draws it, or when Copy asks for it.
 #include "shell/monitordlg.h"
 
 #include <cstring>
@@ -28,31 +30,68 @@ void toggleMonitor(HWND hwnd) {
     if (monitorHandle) CheckMenuItem(menu, CMD_MIDI_MONITOR, MF_BYCOMMAND | MF_CHECKED);
 }
 
+// The lines shown, oldest first, in a ring of their own.
+static MonitorLine shownLines[MONITOR_LINE_COUNT];
+static int firstShownLine;
+static int shownLineCount;
+
+static const MonitorLine* shownLine(int row) { return &shownLines[(firstShownLine + row) % MONITOR_LINE_COUNT]; }
+
 // Moves the ring's events into the list, newest last, dropping the oldest lines beyond the bound.
 static void takeMonitorLines(HWND dialog) {
     HWND list = GetDlgItem(dialog, IDC_MONITOR_LIST);
     MonitorEvent event;
-    char line[MONITOR_LINE_SIZE];
     int added = 0;
+    int dropped = 0;
     while (takeMonitorEvent(&event)) {
-        if (!added++) SendMessage(list, WM_SETREDRAW, FALSE, 0);
-        describeMonitorEvent(&event, line);
-        SendMessage(list, LB_ADDSTRING, 0, (LPARAM)line);
-        if (SendMessage(list, LB_GETCOUNT, 0, 0) > MONITOR_LINE_COUNT) SendMessage(list, LB_DELETESTRING, 0, 0);
+        if (shownLineCount == MONITOR_LINE_COUNT) {
+            firstShownLine = (firstShownLine + 1) % MONITOR_LINE_COUNT;
+            --shownLineCount;
+            ++dropped;
+        }
+        keepMonitorLine(&event, &shownLines[(firstShownLine + shownLineCount) % MONITOR_LINE_COUNT]);
+        ++shownLineCount;
+        ++added;
     }
     if (!added) return;
-    SendMessage(list, LB_SETTOPINDEX, (WPARAM)(SendMessage(list, LB_GETCOUNT, 0, 0) - 1), 0);
+    SendMessage(list, WM_SETREDRAW, FALSE, 0);
+    // A selected row stays on its line while older lines go.
+    int selected = (int)SendMessage(list, LB_GETCURSEL, 0, 0);
+    SendMessage(list, LB_SETCOUNT, (WPARAM)shownLineCount, 0);
+    if (selected != LB_ERR && dropped) SendMessage(list, LB_SETCURSEL, (WPARAM)(selected - dropped), 0);
+    SendMessage(list, LB_SETTOPINDEX, (WPARAM)(shownLineCount - 1), 0);
     SendMessage(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, NULL, TRUE);
+}
+
+static void clearMonitorLines(HWND dialog) {
+    firstShownLine = 0;
+    shownLineCount = 0;
+    SendDlgItemMessage(dialog, IDC_MONITOR_LIST, LB_RESETCONTENT, 0, 0);
+}
+
+// One row of the list, in the list's font and colours.
+static void drawMonitorLine(const DRAWITEMSTRUCT* item) {
+    if (item->CtlID != IDC_MONITOR_LIST || (int)item->itemID >= shownLineCount) return;
+    char text[MONITOR_LINE_SIZE];
+    formatMonitorLine(shownLine((int)item->itemID), text);
+    int colour = item->itemState & ODS_DISABLED   ? COLOR_GRAYTEXT
+                 : item->itemState & ODS_SELECTED ? COLOR_HIGHLIGHTTEXT
+                                                  : COLOR_WINDOWTEXT;
+    SetTextColor(item->hDC, GetSysColor(colour));
+    ExtTextOut(item->hDC, item->rcItem.left + 2, item->rcItem.top, ETO_CLIPPED, &item->rcItem, text,
+               (UINT)strlen(text), NULL);
 }
 
 // The list's lines as text, one line each ending in a line feed, to the clipboard.
 static void copyMonitorLines(HWND dialog) {
     takeMonitorLines(dialog);
-    HWND list = GetDlgItem(dialog, IDC_MONITOR_LIST);
-    int count = (int)SendMessage(list, LB_GETCOUNT, 0, 0);
+    char line[MONITOR_LINE_SIZE];
     DWORD size = 1;
-    for (int row = 0; row < count; ++row) size += (DWORD)SendMessage(list, LB_GETTEXTLEN, row, 0) + 1;
+    for (int row = 0; row < shownLineCount; ++row) {
+        formatMonitorLine(shownLine(row), line);
+        size += (DWORD)strlen(line) + 1;
+    }
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
     if (!block) {
         MessageBeep(MB_ICONHAND);
@@ -60,8 +99,9 @@ static void copyMonitorLines(HWND dialog) {
     }
     char* text = (char*)GlobalLock(block);
     DWORD used = 0;
-    for (int row = 0; row < count; ++row) {
-        used += (DWORD)SendMessage(list, LB_GETTEXT, row, (LPARAM)(text + used));
+    for (int row = 0; row < shownLineCount; ++row) {
+        formatMonitorLine(shownLine(row), text + used);
+        used += (DWORD)strlen(text + used);
         text[used++] = '\n';
     }
     text[used] = 0;
@@ -76,10 +116,12 @@ static void copyMonitorLines(HWND dialog) {
     CloseClipboard();
 }
 
-BOOL MONITORDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL MONITORDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
         startMonitor();
+        firstShownLine = 0;
+        shownLineCount = 0;
         // Every change sends the working patch, so it is the patch the synthesiser holds now.
         if (patchIsLoaded()) seedMonitoredPatch(workingPatch);
         monitorRecording = 1;
@@ -87,6 +129,9 @@ BOOL MONITORDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         return TRUE;
     case WM_TIMER:
         takeMonitorLines(dialog);
+        return TRUE;
+    case WM_DRAWITEM:
+        drawMonitorLine((const DRAWITEMSTRUCT*)lParam);
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
@@ -99,7 +144,7 @@ BOOL MONITORDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             MonitorEvent event;
             while (takeMonitorEvent(&event)) {
             }
-            SendDlgItemMessage(dialog, IDC_MONITOR_LIST, LB_RESETCONTENT, 0, 0);
+            clearMonitorLines(dialog);
             return TRUE;
         }
         case IDC_MONITOR_COPY:

@@ -66,8 +66,34 @@ static int usableWindowRect(const RECT* rect) {
     return IsCaptionOnScreen(rect) ? 1 : 0;
 }
 
+// The built-in mixer: the first of these mixers that this system has (a terminal one in the desktop's
+// terminal); where it has none, the first, which the chooser then replaces.
+struct MixerDef {
+    LPCSTR program;
+    LPCSTR inTerminal;  // the terminal it needs, or NULL
+    LPCSTR commandLine;
+};
+static const MixerDef mixerTable[] = {
+    {"pavucontrol", NULL, "pavucontrol"},
+    {"qasmixer", NULL, "qasmixer"},
+    {"alsamixer", "x-terminal-emulator", "x-terminal-emulator -e alsamixer"},
+};
+
+static void chooseBuiltInMixer(char* path) {
+    const MixerDef* chosen = &mixerTable[0];
+    for (size_t i = 0; i < sizeof mixerTable / sizeof mixerTable[0]; i++) {
+        const MixerDef* mixer = &mixerTable[i];
+        if (ProgramExists(mixer->program) && (mixer->inTerminal == NULL || ProgramExists(mixer->inTerminal))) {
+            chosen = mixer;
+            break;
+        }
+    }
+    lstrcpy(path, chosen->commandLine);
+}
+
 int loadSettings(int showState) {
     RECT builtInRect = windowRect;
+    if (mixerPath[0] == 0) chooseBuiltInMixer(mixerPath);
     readPath("cbklister", listerPath);
     readPath("mixer", mixerPath);
     if (readShort("window", "icon", 0)) showState = SW_SHOWMINIMIZED;

@@ -14,7 +14,8 @@ short savesettings = 1;
 RECT windowRect = {0, 0, 639, 479};
 
 char listerPath[APPLICATION_PATH_SIZE] = "lumet.exe";
-char mixerPath[APPLICATION_PATH_SIZE] = "c:\\sb16\\winappl\\sb16wmix.exe";
+// Empty until the settings are read: the built-in mixer is the first that this system has.
+char mixerPath[APPLICATION_PATH_SIZE];
 
 HCURSOR animationCursor[3];
 

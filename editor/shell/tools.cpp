@@ -64,7 +64,8 @@ int chooseApplication(HWND owner, char* path, LPCSTR title) {
     memset(&request, 0, sizeof request);
     request.lStructSize = sizeof request;
     request.hwndOwner = owner;
-    request.lpstrFilter = "Executable files (*.exe)\0*.exe\0All files (*.*)\0*.*\0";
+    // "*.exe" is the platform's pattern for programs: the chooser offers the executable files.
+    request.lpstrFilter = "Executable files\0*.exe\0All files (*.*)\0*.*\0";
     request.nFilterIndex = 1;
     request.lpstrFile = chooserFile;
     request.nMaxFile = sizeof chooserFile;
@@ -73,7 +74,12 @@ int chooseApplication(HWND owner, char* path, LPCSTR title) {
     request.lpstrInitialDir = "";  // the current directory
     request.lpstrTitle = title;
     request.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-    if (!GetOpenFileName(&request)) return -1;
+    if (!GetOpenFileName(&request)) {
+        // A path longer than the setting can hold is refused, not cut short into another program's.
+        if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+            errorBox(owner, "Path too long! Please choose an application with a shorter path.");
+        return -1;
+    }
     lstrcpy(path, chooserFile);
     return 0;
 }

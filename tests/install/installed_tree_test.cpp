@@ -69,11 +69,10 @@ struct MovedTree : ::testing::Test {
         return false;
     }
 
-    // A text viewer that keeps a copy of the listing it is given. It also ends the lister's keeper,
-    // which waits a minute after the viewer to remove the listing and would hold strace that long.
+    // A text viewer that keeps a copy of the listing it is given.
     std::string viewer(const std::string& copy) {
         std::string path = sandbox.path("viewer");
-        e2e::writeFile(path, "#!/bin/sh\ncp \"$1\" " + shellWord(copy) + "\nkill -KILL $PPID\n");
+        e2e::writeFile(path, "#!/bin/sh\ncp \"$1\" " + shellWord(copy) + "\n");
         chmod(path.c_str(), 0755);
         return path;
     }
@@ -107,6 +106,23 @@ TEST_F(MovedTree, the_editor_starts_the_moved_lister_on_the_bank_and_finds_the_m
     EXPECT_TRUE(contains(e2e::readFile(listing), "Moved Piano"));
     EXPECT_TRUE(run.has("help\tkorvan.hlp\tindex\tok"));
     EXPECT_TRUE(succeeded("access", "bin/../share/zantra/help/index.html"));
+}
+
+// Without the windowing module a message box cannot be shown: the message goes to standard error, with
+// its code, and the run ends as after the box.
+TEST_F(MovedTree, a_message_the_utilities_cannot_show_in_a_box_goes_to_standard_error_with_its_code) {
+    fs::remove(root + "/lib/zantra/zantra-windowing.so");
+    std::string bank = sandbox.path("empty.cbk");
+    e2e::writeFile(bank, "");
+    for (const auto& [program, message] : {std::pair<std::string, std::string>{"lumet", "CBK file seems corrupted! (E09)"},
+                                           {"dorvex", "CBK file seems corrupted! (E15)"}}) {
+        e2e::Options options;
+        options.args = {bank};
+        options.withScript = false;
+        e2e::Run run = e2e::run(sandbox, root + "/bin/" + program, options);
+        EXPECT_EQ(run.exitCode, 1) << program;
+        EXPECT_TRUE(contains(run.standardError, "\n" + program + ": " + message + "\n")) << run.standardError;
+    }
 }
 
 TEST_F(MovedTree, the_lister_lists_from_the_moved_tree) {

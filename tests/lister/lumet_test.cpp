@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -322,6 +325,35 @@ TEST(Lumet, a_viewer_that_reads_late_still_finds_the_listing) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(lister.leftovers().empty());
     EXPECT_EQ(lister.viewed(), listingText(lister.bank, {defaultRow(0), defaultRow(1)}));
+}
+
+// Lumet ends with its viewer's verdict and leaves no process of its own behind: once the viewer has
+// ended, nothing that Lumet started is running. The viewer's copy stays in the runtime directory with
+// the note of its viewer, for a later start to remove.
+TEST(Lumet, leaves_no_process_behind_once_its_viewer_has_ended) {
+    Lister lister;
+    makeBank(lister.box, lister.bank, {"count 2"});
+    // Whatever Lumet leaves running is handed to this process when Lumet ends.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    auto run = lister.run({lister.bank});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(lister.viewed(), listingText(lister.bank, {defaultRow(0), defaultRow(1)}));
+    std::vector<pid_t> left;
+    for (int i = 0; i < 500; ++i) {
+        pid_t pid = waitpid(-1, nullptr, WNOHANG);
+        if (pid < 0) break;  // no child of any kind
+        if (pid == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (i == 499) left.push_back(pid);
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_TRUE(left.empty()) << "a process Lumet started is still running";
+    std::vector<std::string> copies;
+    for (const auto& dir : fs::directory_iterator(lister.box.runtime + "/viewer"))
+        for (const auto& file : fs::directory_iterator(dir.path())) copies.push_back(file.path().filename().string());
+    ASSERT_EQ(copies.size(), 2u);
+    std::sort(copies.begin(), copies.end());
+    EXPECT_EQ(copies[0], ".viewer");
+    EXPECT_EQ(copies[1].rfind("cbk", 0), 0u) << copies[1];
 }
 
 TEST(Lumet, a_viewer_that_cannot_show_the_listing_is_reported_and_the_listing_kept) {

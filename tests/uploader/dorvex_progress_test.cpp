@@ -77,31 +77,35 @@ TEST(DorvexProgress, a_short_upload_shows_no_progress) {
     EXPECT_TRUE(uploader.sent() == e2e::readFile(uploader.bank));
 }
 
+// Cancel, the window's close box and Esc each stop the upload.
 TEST(DorvexProgress, cancel_stops_at_a_record_boundary_and_names_the_patches_sent) {
-    Uploader uploader(60);  // 5 s on the wire
-    e2e::Run run = uploader.run("wait 1500\nstate \"Zantra Dorvex\"\npush \"Zantra Dorvex\" 2\n");
-    std::string sent = uploader.sent();
-    std::string bank = e2e::readFile(uploader.bank);
-    ASSERT_GT(sent.size(), 0u);
-    ASSERT_LT(sent.size(), bank.size());
-    EXPECT_EQ(sent.size() % PATCH, 0u);
-    EXPECT_EQ((unsigned char)sent.back(), 0xF7);
-    EXPECT_TRUE(bank.compare(0, sent.size(), sent) == 0);
-    EXPECT_EQ(run.exitCode, 1);  // not everything was sent
-    std::vector<std::string> boxes = run.linesOf("msgbox");
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(e2e::fields(boxes[0])[2],
-              "Upload cancelled after " + std::to_string(sent.size() / PATCH) + " of 60 patches. (E19)");
-    // The window showed the count, the time left and Cancel while it went on.
-    bool counted = false, cancel = false;
-    for (const std::string& line : run.linesOf("state")) {
-        std::vector<std::string> f = e2e::fields(line);
-        if (f.size() > 4 && f[2] == "control" && f[3] == "101")
-            counted = std::regex_search(f[5], std::regex("^\\d+ of 60 patches sent, \\d+ s left$"));
-        if (f.size() > 4 && f[2] == "control" && f[3] == "2") cancel = f[5] == "Cancel";
+    for (const char* cancel : {"push \"Zantra Dorvex\" 2", "sysclose \"Zantra Dorvex\"", "key Esc"}) {
+        SCOPED_TRACE(cancel);
+        Uploader uploader(60);  // 5 s on the wire
+        e2e::Run run = uploader.run(std::string("wait 1500\nstate \"Zantra Dorvex\"\n") + cancel + "\n");
+        std::string sent = uploader.sent();
+        std::string bank = e2e::readFile(uploader.bank);
+        ASSERT_GT(sent.size(), 0u);
+        ASSERT_LT(sent.size(), bank.size());
+        EXPECT_EQ(sent.size() % PATCH, 0u);
+        EXPECT_EQ((unsigned char)sent.back(), 0xF7);
+        EXPECT_TRUE(bank.compare(0, sent.size(), sent) == 0);
+        EXPECT_EQ(run.exitCode, 1);  // not everything was sent
+        std::vector<std::string> boxes = run.linesOf("msgbox");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(e2e::fields(boxes[0])[2],
+                  "Upload cancelled after " + std::to_string(sent.size() / PATCH) + " of 60 patches. (E19)");
+        // The window showed the count, the time left and Cancel while it went on.
+        bool counted = false, cancelShown = false;
+        for (const std::string& line : run.linesOf("state")) {
+            std::vector<std::string> f = e2e::fields(line);
+            if (f.size() > 4 && f[2] == "control" && f[3] == "101")
+                counted = std::regex_search(f[5], std::regex("^\\d+ of 60 patches sent, \\d+ s left$"));
+            if (f.size() > 4 && f[2] == "control" && f[3] == "2") cancelShown = f[5] == "Cancel";
+        }
+        EXPECT_TRUE(counted);
+        EXPECT_TRUE(cancelShown);
     }
-    EXPECT_TRUE(counted);
-    EXPECT_TRUE(cancel);
 }
 
 // The capture's growth, looked at while Dorvex runs: the time each record was complete.

@@ -198,7 +198,8 @@ TEST(Dorvex, ends_only_after_the_wire_time_and_a_second_copy_ends_at_once) {
     double elapsed = 0;
     std::thread sending([&] {
         auto start = std::chrono::steady_clock::now();
-        first = uploader.run({uploader.bank});
+        // The script waits beyond the wire time: at its end the progress window would be closed, which cancels.
+        first = uploader.run({uploader.bank}, "wait 5000\n");
         elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(700));

@@ -34,6 +34,7 @@
 #define DM_SETDEFID (WM_USER + 1)
 
 // Owner drawing.
+#define ODT_LISTBOX 2
 #define ODT_BUTTON 4
 #define ODA_DRAWENTIRE 0x0001
 #define ODA_SELECT 0x0002
@@ -130,10 +131,12 @@ BOOL GetScrollRange(HWND hwnd, int bar, int* minimum, int* maximum);
 // List boxes.
 #define LBS_NOTIFY 0x0001L
 #define LBS_SORT 0x0002L
+#define LBS_OWNERDRAWFIXED 0x0010L
 #define LBS_NOINTEGRALHEIGHT 0x0100L
 #define LBS_MULTICOLUMN 0x0200L
 #define LBS_WANTKEYBOARDINPUT 0x0400L
 #define LBS_DISABLENOSCROLL 0x1000L
+#define LBS_NODATA 0x2000L  // with LBS_OWNERDRAWFIXED: rows counted by LB_SETCOUNT, drawn by the parent
 #define LBS_STANDARD 0x00A00003L
 #define LB_ERR (-1)
 #define LB_ADDSTRING 0x0180
@@ -148,6 +151,7 @@ BOOL GetScrollRange(HWND hwnd, int bar, int* minimum, int* maximum);
 #define LB_GETTOPINDEX 0x018E
 #define LB_SETTOPINDEX 0x0197
 #define LB_SETCOLUMNWIDTH 0x0195
+#define LB_SETCOUNT 0x01A7
 #define LBN_SELCHANGE 1
 #define LBN_DBLCLK 2
 

@@ -82,6 +82,9 @@ UINT WinExec(LPCSTR commandLine, UINT show);  // 33 started, 2 not found, 31 oth
 // How many programs of this name ("dorvex.exe" or "dorvex") that WinExec started are still running; a
 // program counts from before WinExec returns until it has ended.
 UINT GetExecUsage(LPCSTR programName);
+// Whether WinExec would find the program of this name ("pavucontrol", a trailing ".exe" dropped): beside
+// the running binary, then on PATH. A call of the layer's own.
+BOOL ProgramExists(LPCSTR programName);
 #define HELP_CONTEXT 0x0001
 #define HELP_QUIT 0x0002
 #define HELP_INDEX 0x0003

@@ -103,6 +103,9 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message);
 MMRESULT midiOutPrepareHeader(HMIDIOUT handle, LPMIDIHDR header, UINT size);
 MMRESULT midiOutUnprepareHeader(HMIDIOUT handle, LPMIDIHDR header, UINT size);  // MIDIERR_STILLPLAYING while busy
 MMRESULT midiOutLongMsg(HMIDIOUT handle, LPMIDIHDR header, UINT size);
+// Blocks until the layer is done with a header given to midiOutLongMsg (at once when it holds none),
+// or the time has passed: MIDIERR_STILLPLAYING then. Wakes as the done flag is set, without polling.
+MMRESULT midiOutWaitHeader(HMIDIOUT handle, LPMIDIHDR header, DWORD milliseconds);
 MMRESULT midiOutGetErrorText(MMRESULT error, LPSTR text, UINT size);
 
 UINT midiInGetNumDevs();

@@ -1,14 +1,15 @@
 // Programs: WinExec without a shell, WinHelp on the HTML help, GetModuleFileName and Yield.
 //
 // WinExec's first word names the program (a trailing ".exe" dropped), found beside the running
-// binary, then on PATH; the rest of the line after the first space is handed over as one argument,
-// unchanged. "notepad" is the text viewer: $ZANTRA_NOTEPAD split into words as a shell splits them
+// binary, then on PATH. A program beside it (the suite's own) gets the rest of the line after the first
+// space as one argument, unchanged, after "--" when it starts with "-"; any other program gets the rest
+// split into words as a shell splits them. "notepad" is the text viewer: $ZANTRA_NOTEPAD split into words as a shell splits them
 // (quotes and backslashes, no shell run), else xdg-open.
 // A line whose first word names no program but which as a whole is the path of one starts that program.
 // GetExecUsage counts the programs of one name that WinExec started and that have not ended yet.
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -77,6 +79,12 @@ std::string findProgram(const std::string& name) {
         if (isExecutableFile(candidate)) return candidate;
     }
     return "";
+}
+
+// A program beside this one: one of the suite's (in the build tree, also the tests' own probes).
+bool isSuiteProgram(const std::string& program) {
+    size_t slash = program.rfind('/');
+    return slash != std::string::npos && program.substr(0, slash) == paths::programDirectory();
 }
 
 // A setting's command line split into words as a shell splits them, without a shell: blanks part the
@@ -196,10 +204,16 @@ void reapInBackground(pid_t pid, size_t counted = 0) {
     }).detach();
 }
 
-// Starts program with argv: 0, or the error. The child starts with no blocked signals and the default
-// handlers, whatever Qt set up here.
-int startProcess(const std::string& program, const std::vector<std::string>& words, pid_t& pid) {
+// Starts program with argv, the child with no blocked signals and the default handlers, whatever Qt
+// set up here; 0 or the error of the start (an exec that failed included). A program that may outlive
+// this one (the viewer) gets no descriptor beyond the standard three: it must not hold locks, sockets
+// or files open.
+int startProcess(const std::string& program, const std::vector<std::string>& words, pid_t& pid,
+                 bool onlyStandardFiles = false) {
     Arguments arguments(words);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (onlyStandardFiles) posix_spawn_file_actions_addclosefrom_np(&files, 3);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none, defaults;
@@ -209,8 +223,9 @@ int startProcess(const std::string& program, const std::vector<std::string>& wor
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    int error = posix_spawn(&pid, program.c_str(), nullptr, &attributes, arguments.argv.data(), arguments.envp.data());
+    int error = posix_spawn(&pid, program.c_str(), &files, &attributes, arguments.argv.data(), arguments.envp.data());
     posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
     return error;
 }
 
@@ -225,8 +240,98 @@ UINT spawn(const std::string& program, const std::vector<std::string>& words, si
 
 // The text viewer's file. The lister deletes its listing as soon as the viewer has been started,
 // and a viewer may read it only later (xdg-open hands it on to a desktop program), so the viewer
-// is given a name of its own for the same contents, in the runtime directory; a keeper process
-// removes it once the viewer has ended and a minute has passed.
+// is given a name of its own for the same contents, in a directory of its own under the runtime
+// directory's "viewer". Nothing stays behind to remove it: the directory holds a note of the viewer's
+// process (its number, its start time and the boot it ran in), and a later start of a viewer removes
+// every copy whose viewer has gone and that is older than a minute (xdg-open ends as soon as it has
+// handed the file on), and every copy without a note that is older than a day (its start was cut off).
+constexpr time_t viewerGraceSeconds = 60;
+constexpr time_t unnotedCopySeconds = 24 * 60 * 60;
+constexpr const char* viewerNote = ".viewer";
+
+std::string readSmallFile(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return "";
+    char buffer[1024];
+    ssize_t count = read(fd, buffer, sizeof buffer - 1);
+    close(fd);
+    return count > 0 ? std::string(buffer, static_cast<size_t>(count)) : "";
+}
+
+// The fields of a line separated by blanks.
+std::vector<std::string> fieldsOf(const std::string& text) {
+    std::vector<std::string> fields;
+    size_t start = text.find_first_not_of(" \n");
+    while (start != std::string::npos) {
+        size_t end = text.find_first_of(" \n", start);
+        fields.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? end : text.find_first_not_of(" \n", end);
+    }
+    return fields;
+}
+
+std::string bootId() {
+    std::string id = readSmallFile("/proc/sys/kernel/random/boot_id");
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    return id;
+}
+
+// A process's start time in clock ticks after boot (field 22 of /proc/PID/stat), "" for a process
+// that is gone or has ended (a zombie).
+std::string processStart(pid_t pid) {
+    std::string stat = readSmallFile("/proc/" + std::to_string(pid) + "/stat");
+    size_t paren = stat.rfind(')');  // the name in parentheses may hold blanks
+    if (paren == std::string::npos) return "";
+    std::vector<std::string> fields = fieldsOf(stat.substr(paren + 1));
+    // fields[0] is field 3, the state.
+    if (fields.size() < 20 || fields[0] == "Z" || fields[0] == "X") return "";
+    return fields[19];
+}
+
+std::string noteOf(pid_t pid) { return std::to_string(pid) + " " + processStart(pid) + " " + bootId() + "\n"; }
+
+// True when the process the note names is still running.
+bool viewerRunning(const std::string& note) {
+    std::vector<std::string> fields = fieldsOf(note);
+    if (fields.size() != 3 || fields[2] != bootId()) return false;
+    char* end = nullptr;
+    long pid = std::strtol(fields[0].c_str(), &end, 10);
+    if (*end != '\0' || pid <= 0) return false;
+    return processStart(static_cast<pid_t>(pid)) == fields[1];
+}
+
+void removeCopyDirectory(const std::string& dir) {
+    if (DIR* listing = opendir(dir.c_str())) {
+        while (dirent* entry = readdir(listing)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..") unlink((dir + "/" + name).c_str());
+        }
+        closedir(listing);
+    }
+    rmdir(dir.c_str());
+}
+
+// Removes the copies that no viewer needs any more (see above).
+void sweepViewerCopies(const std::string& base) {
+    DIR* listing = opendir(base.c_str());
+    if (!listing) return;
+    time_t now = time(nullptr);
+    while (dirent* entry = readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        std::string dir = base + "/" + name;
+        struct stat info {};
+        if (lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) continue;
+        struct stat noted {};
+        std::string note = dir + "/" + viewerNote;
+        bool hasNote = lstat(note.c_str(), &noted) == 0 && S_ISREG(noted.st_mode);
+        bool unneeded = hasNote ? now - noted.st_mtime >= viewerGraceSeconds && !viewerRunning(readSmallFile(note))
+                                : now - info.st_mtime >= unnotedCopySeconds;
+        if (unneeded) removeCopyDirectory(dir);
+    }
+    closedir(listing);
+}
+
 struct ViewerCopy {
     std::string dir, file;
     static bool wanted(const std::string& original) {
@@ -236,6 +341,7 @@ struct ViewerCopy {
     bool make(const std::string& original) {
         std::string base = paths::runtimeDirectory() + "/viewer";
         if (!paths::ensureDirectory(base)) return false;
+        sweepViewerCopies(base);
         std::string pattern = base + "/XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) return false;
         dir = pattern;
@@ -257,20 +363,27 @@ struct ViewerCopy {
         if (out >= 0) ok = close(out) == 0 && ok;
         return ok;
     }
+    // Notes the viewer's process, so that a later start knows when the copy is no longer needed.
+    void noteViewer(pid_t viewer) {
+        std::string note = dir + "/" + viewerNote;
+        int fd = open(note.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return;
+        std::string text = noteOf(viewer);
+        (void)!write(fd, text.data(), text.size());
+        close(fd);
+    }
     void remove() {
-        if (!file.empty()) unlink(file.c_str());
-        if (!dir.empty()) rmdir(dir.c_str());
+        if (!dir.empty()) removeCopyDirectory(dir);
     }
 };
 
 // A viewer that ends with a failure within this time has failed at once (xdg-open with nothing
 // registered for text files); one that is still running then, or ended well, is taken as started.
 constexpr long viewerVerdictMs = 2000;
-constexpr int viewerFailedAtOnce = -1;  // reported in place of an errno
 
 // Waits for the viewer until it ends or the verdict time has passed: true when it ended with a failure.
 // The viewer's process descriptor wakes the wait as it ends, so a viewer that is quickly done is not
-// waited for longer. Async-signal-safe, for the keeper.
+// waited for longer.
 bool failedAtOnce(pid_t viewer, bool& ended) {
     int process = static_cast<int>(syscall(SYS_pidfd_open, viewer, 0));
     timespec start {};
@@ -294,8 +407,7 @@ bool failedAtOnce(pid_t viewer, bool& ended) {
             pollfd end {process, POLLIN, 0};
             poll(&end, 1, static_cast<int>(viewerVerdictMs - waited));
         } else {
-            timespec pause {0, 2 * 1000 * 1000};
-            nanosleep(&pause, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
 }
@@ -312,70 +424,20 @@ UINT spawnJudged(const std::string& program, const std::vector<std::string>& wor
     return failed ? execFailed : execStarted;
 }
 
-// Starts the viewer from a keeper process that waits for it and then removes the viewer's copy. The
-// start returns once the viewer is running past the verdict time or has ended well; an exec that
-// failed or a viewer that failed at once is reported through the pipe.
-// Between fork and exec only async-signal-safe calls are made: the program has other threads.
+// Starts the viewer on its copy and waits for its verdict: the start returns once the viewer is
+// running past the verdict time or has ended well. A viewer that could not be started or failed at
+// once loses its copy. One still running is waited for in the background, as every started program.
 UINT spawnViewer(const std::string& program, const std::vector<std::string>& words, ViewerCopy& copy) {
-    Arguments arguments(words);
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return execFailed;
-    const char* path = program.c_str();
-    const char* keptFile = copy.file.c_str();
-    const char* keptDir = copy.dir.c_str();
-    pid_t keeper = fork();
-    if (keeper == 0) {
-        // The keeper outlives the program: it must not hold its locks, sockets or files open.
-        close(report[0]);
-        if (report[1] > 3) close_range(3, report[1] - 1, 0);
-        close_range(report[1] + 1, ~0U, 0);
-        pid_t viewer = fork();
-        if (viewer == 0) {
-            sigset_t none;
-            sigemptyset(&none);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            for (int signal : {SIGPIPE, SIGCHLD, SIGINT, SIGTERM}) ::signal(signal, SIG_DFL);
-            execve(path, arguments.argv.data(), arguments.envp.data());
-            int error = errno;
-            (void)!write(report[1], &error, sizeof error);
-            _exit(127);
-        }
-        bool ended = false;
-        if (viewer < 0) {
-            int error = errno;
-            (void)!write(report[1], &error, sizeof error);
-        } else if (failedAtOnce(viewer, ended)) {
-            int error = viewerFailedAtOnce;
-            (void)!write(report[1], &error, sizeof error);
-        }
-        close(report[1]);
-        int quiet = open("/dev/null", O_RDWR);
-        for (int fd = 0; fd < 3 && quiet >= 0; ++fd) dup2(quiet, fd);
-        if (quiet > 2) close(quiet);
-        if (viewer > 0) {
-            while (!ended && waitpid(viewer, nullptr, 0) < 0 && errno == EINTR) {
-            }
-            timespec grace {60, 0};
-            while (nanosleep(&grace, &grace) != 0 && errno == EINTR) {
-            }
-        }
-        if (*keptFile != '\0') unlink(keptFile);
-        if (*keptDir != '\0') rmdir(keptDir);
-        _exit(0);
+    pid_t viewer = 0;
+    int error = startProcess(program, words, viewer, true);
+    bool ended = false;
+    if (error == 0) {
+        copy.noteViewer(viewer);
+        if (failedAtOnce(viewer, ended)) error = execFailed;
+        if (!ended) reapInBackground(viewer);
     }
-    close(report[1]);
-    int error = keeper < 0 ? errno : 0;
-    if (keeper > 0) {
-        // Nothing arrives when the viewer started well: the keeper closes the pipe.
-        ssize_t count;
-        while ((count = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-        }
-        if (count != sizeof error) error = 0;
-        reapInBackground(keeper);
-    }
-    close(report[0]);
     if (error != 0) copy.remove();
-    return resultOf(error);
+    return error == execFailed ? execFailed : resultOf(error);
 }
 
 UINT execute(const std::string& commandLine) {
@@ -395,7 +457,17 @@ UINT execute(const std::string& commandLine) {
         }
         if (program.empty()) return execNotFound;
         std::vector<std::string> words{name};
-        if (!argument.empty()) words.push_back(argument);
+        if (isSuiteProgram(program)) {
+            // The suite's programs take the rest as their bank's path, which ends their options first.
+            if (!argument.empty() && argument[0] == '-') words.push_back("--");
+            if (!argument.empty()) words.push_back(argument);
+        } else {
+            // Any other program gets its arguments as a shell would split them, as it would split its
+            // own command tail on the original platform.
+            std::vector<std::string> arguments;
+            if (!splitWords(argument, arguments)) return execFailed;
+            words.insert(words.end(), arguments.begin(), arguments.end());
+        }
         return spawn(program, words, programKey(name));
     }
 
@@ -456,6 +528,12 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
     }
     automation::transcribe({"help", file, "index", ok ? "ok" : "fail"});
     return ok ? TRUE : FALSE;
+}
+
+BOOL ProgramExists(LPCSTR programName) {
+    std::string name = programName != nullptr ? programName : "";
+    if (endsWithNoCase(name, ".exe")) name.resize(name.size() - 4);
+    return findProgram(name).empty() ? FALSE : TRUE;
 }
 
 UINT GetExecUsage(LPCSTR programName) {

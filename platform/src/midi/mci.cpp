@@ -1,6 +1,7 @@
 // The MCI sequencer: plays Standard MIDI Files on the output device the process lends it.
 //   MCI_OPEN (MCI_OPEN_ELEMENT, optional MCI_OPEN_TYPE "sequencer") reads the whole file and opens the
-//   output device the process closed last, else the first; MCI_PLAY plays from the start in a thread;
+//   output device the process closed last, else the first; MCI_PLAY plays from the start in the
+//   sequence's player thread, made at the open and waiting between plays;
 //   MCI_STOP and MCI_CLOSE (one device or MCI_ALL_DEVICE_ID) end it. A play with MCI_NOTIFY posts
 //   MM_MCINOTIFY (wParam the code, lParam the device) when it ends: successful at the end of the file,
 //   aborted when stopped or closed, superseded by a new play. Sounding notes are silenced at every end.
@@ -37,10 +38,17 @@ struct Sequence {
     smf::Timeline timeline;
     HMIDIOUT output = nullptr;
 
+    // The player: started at the open with its priority, it waits between plays, so that a play's first
+    // event leaves as soon as the play is asked for, without a thread's start on the way.
     std::thread player;
     std::mutex mutex;  // guards the fields below
     std::condition_variable wake;
     bool stopRequested = false;
+    bool playRequested = false;
+    bool playing = false;   // from the play's request until its end
+    bool quitting = false;  // the sequence is going: the player ends
+    bool ready = false;     // the player waits for its first play, at its priority
+    Clock::time_point playStart;
     HWND notifyWindow = nullptr;  // a play's pending notification, posted once by whoever ends it
     bool notifyPending = false;
     int realTimeError = -1;  // the kernel's answer to the player's priority; -1 until the starter has asked
@@ -49,23 +57,45 @@ struct Sequence {
     ~Sequence() {
         {
             std::lock_guard guard(mutex);
-            stopRequested = true;
+            stopRequested = quitting = true;
         }
         wake.notify_all();
         if (player.joinable()) player.join();
+    }
+
+    void startPlayer() {
+        player = std::thread([this] { serve(); });
+        int error = mci::askKernelForRealTime(player.native_handle());
+        {
+            std::lock_guard guard(mutex);
+            realTimeError = error;
+        }
+        wake.notify_all();
+        // The open returns with the player waiting, so that a play right after it finds it there.
+        std::unique_lock guard(mutex);
+        wake.wait(guard, [&] { return ready; });
     }
 
     // Ends a play in progress; posts its pending notification with code (0: none).
     void stop(WPARAM code) {
         {
             std::lock_guard guard(mutex);
-            stopRequested = true;
+            if (playing) stopRequested = true;
         }
         wake.notify_all();
         if (output) midiOutReset(output);  // cuts a system-exclusive event short
-        if (player.joinable()) player.join();
-        stopRequested = false;
+        awaitEnd();
+        {
+            std::lock_guard guard(mutex);
+            stopRequested = false;
+        }
         if (code) postPending(code);
+    }
+
+    // Waits until no play is in progress.
+    void awaitEnd() {
+        std::unique_lock guard(mutex);
+        wake.wait(guard, [&] { return !playing; });
     }
 
     void postPending(WPARAM code) {
@@ -79,18 +109,14 @@ struct Sequence {
         midi::notify(window, MM_MCINOTIFY, code, static_cast<LPARAM>(id));
     }
 
+    // The file's times count from this call.
     void play(HWND window, bool withNotify) {
         {
             std::lock_guard guard(mutex);
             notifyPending = withNotify && window;
             notifyWindow = window;
-            realTimeError = -1;
-        }
-        player = std::thread([this] { run(); });
-        int error = mci::askKernelForRealTime(player.native_handle());
-        {
-            std::lock_guard guard(mutex);
-            realTimeError = error;
+            playStart = Clock::now();
+            playRequested = playing = true;
         }
         wake.notify_all();
     }
@@ -113,11 +139,27 @@ struct Sequence {
         if (error != 0 && !mci::askRealtimeKit()) mci::sayNoRealTime(error);
     }
 
-    void run() {
+    void serve() {
         takeRealTime();
         // The least timer slack: woken at each deadline, not up to 50 us after it, at any priority.
         prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-        Clock::time_point start = Clock::now();
+        std::unique_lock guard(mutex);
+        ready = true;
+        wake.notify_all();
+        for (;;) {
+            wake.wait(guard, [&] { return quitting || playRequested; });
+            if (quitting) return;
+            playRequested = false;
+            Clock::time_point start = playStart;
+            guard.unlock();
+            run(start);
+            guard.lock();
+            playing = false;
+            wake.notify_all();
+        }
+    }
+
+    void run(Clock::time_point start) {
         bool finished = true;
         for (const smf::Cue& cue : timeline.cues) {
             if (!waitUntil(start + std::chrono::microseconds(cue.microseconds))) {
@@ -204,6 +246,7 @@ MCIERROR openSequence(DWORD flags, MCI_OPEN_PARMS* parameters) {
         return MCIERR_HARDWARE;
     }
 
+    sequence->startPlayer();
     Sequencer& s = sequencer();
     std::lock_guard guard(s.mutex);
     sequence->id = s.nextId++;
@@ -267,7 +310,7 @@ MCIERROR mciSendCommand(MCIDEVICEID device, UINT message, DWORD flags, uintptr_t
     if ((flags & MCI_NOTIFY) && !play) return MCIERR_MISSING_PARAMETER;
     sequence->stop(MCI_NOTIFY_SUPERSEDED);
     sequence->play(play ? reinterpret_cast<HWND>(play->dwCallback) : nullptr, flags & MCI_NOTIFY);
-    if (flags & MCI_WAIT) sequence->player.join();
+    if (flags & MCI_WAIT) sequence->awaitEnd();
     return 0;
 }
 

@@ -74,7 +74,10 @@ struct MidiOutDevice {
     Clock::time_point lastLook{};
     // When the wire is free again after the last message, and whether the next message was already
     // waiting then: it follows at once, so that messages queued back to back take the wire time of
-    // their bytes and no more.
+    // their bytes and no more. A message handed over within followOnSlack of that moment (a program
+    // that queues the next patch as soon as the previous one is done) follows on the same wire clock:
+    // the real wire can then lag the clock by no more than the slack, never by a sum of them.
+    static constexpr Clock::duration followOnSlack = std::chrono::milliseconds(10);
     Clock::time_point wireFree{};
     bool nextWaited = false;
     std::bitset<16 * 128> sounding;
@@ -169,7 +172,8 @@ struct MidiOutDevice {
     bool transmit(std::unique_lock<std::mutex>& guard, const std::vector<uint8_t>& bytes) {
         const midi::Pacing& pacing = device->pacing;
         Clock::time_point deadline = Clock::now();
-        if (pacing.baud && nextWaited) deadline = wireFree;
+        bool followsOn = nextWaited || (wireFree <= deadline && deadline - wireFree <= followOnSlack);
+        if (pacing.baud && followsOn) deadline = wireFree;
         nextWaited = false;
         size_t position = 0;
         bool carried = true;
@@ -583,6 +587,17 @@ MMRESULT midiOutLongMsg(HMIDIOUT handle, LPMIDIHDR header, UINT size) {
     if (!(flagsOf(header) & MHDR_PREPARED)) return MIDIERR_UNPREPARED;
     if (out->device->faults.noLong) return MMSYSERR_NOTSUPPORTED;
     return enqueue(*out, header, true);
+}
+
+MMRESULT midiOutWaitHeader(HMIDIOUT handle, LPMIDIHDR header, DWORD milliseconds) {
+    MidiOutDevice* out = lookupOutput(handle);
+    if (!out) return MMSYSERR_INVALHANDLE;
+    if (!header) return MMSYSERR_INVALPARAM;
+    // The transmitting thread clears MHDR_INQUEUE and notifies under the device's mutex.
+    std::unique_lock guard(out->mutex);
+    bool done = out->changed.wait_for(guard, std::chrono::milliseconds(milliseconds),
+                                      [&] { return (flagsOf(header) & MHDR_INQUEUE) == 0; });
+    return done ? MMSYSERR_NOERROR : MIDIERR_STILLPLAYING;
 }
 
 MMRESULT midiOutGetErrorText(MMRESULT error, LPSTR text, UINT size) {

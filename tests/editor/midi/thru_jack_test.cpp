@@ -1,5 +1,6 @@
-// The thru on a real JACK server: what a JACK client sends into Korvan's input port comes out of Korvan's
-// output port on the destination channel, whole messages only.
+// Korvan on a real JACK server: what a JACK client sends into Korvan's input port comes out of Korvan's
+// output port on the destination channel, whole messages only; edits in a row reach the client as whole
+// patches, in order.
 #include <gtest/gtest.h>
 
 #include "jack_support.h"
@@ -87,6 +88,45 @@ TEST(MidiThruJack, only_whole_messages_pass_system_exclusive_ends_at_a_status_an
         start = at + fenceOut.size() + 1;
     }
     EXPECT_EQ(parts, expected);
+}
+
+// Each edit waits for the patch before it to be out and then hands its own over: the client sees the
+// program change, the volume, the loaded patch and one whole patch for each step of the Volume bar, in
+// the order of the steps, with nothing between them.
+TEST(MidiOutputJack, edits_in_a_row_arrive_as_whole_patches_in_their_order) {
+    jacktest::Server server;
+    ASSERT_TRUE(server.running());
+    jacktest::Client synth{"synth", {"in"}, false};
+    ASSERT_TRUE(synth.ok());
+    korvan::Editor editor;
+    editor.devices.clear();
+    std::string bank = editor.bank("one.cbk", {"--count", "1", "--preset", "0=5", "--param", "0:61=90"});
+    const std::vector<int> volumes = {91, 92, 93, 92, 91, 90, 91};
+    std::string steps = std::string(korvan::chooseOutput) + "\ncommand 110\n";
+    for (size_t i = 0; i < volumes.size(); ++i)
+        steps += std::string("scroll \"Sampled Sources\" 108 ") +
+                 (i == 0 || volumes[i] > volumes[i - 1] ? "linedown" : "lineup") + "\n";
+    steps += "wait 500\nno\n";
+    std::vector<jacktest::Arrival> arrived;
+    const size_t total = 2 + 3 + (1 + volumes.size()) * 265;
+    e2e::Run run = editor.runWith(steps, {bank}, "title\tZantraKorvan\tZantra Korvan - ",
+                                  [&] { arrived = synth.collect(total, 10s); });
+    EXPECT_EQ(run.exitCode, 0);
+    for (const std::string& line : run.linesOf("script")) ADD_FAILURE() << line;
+
+    std::string record = korvan::record(bank, 0);
+    jacktest::Bytes loaded(record.begin(), record.end());
+    auto text = [](const jacktest::Bytes& bytes) { return korvan::hex(std::string(bytes.begin(), bytes.end())); };
+    std::vector<std::string> expected = {"C1 05", "B1 07 7F", text(loaded)};
+    for (int volume : volumes) {
+        jacktest::Bytes patch = loaded;
+        patch[61] = volume & 0x7F;
+        patch[62] = (volume >> 7) & 0x7F;
+        expected.push_back(text(patch));
+    }
+    std::vector<std::string> messages;
+    for (const auto& a : arrived) messages.push_back(text(a.bytes));
+    EXPECT_EQ(messages, expected);
 }
 
 }  // namespace

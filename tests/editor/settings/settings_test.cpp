@@ -41,7 +41,8 @@ std::string menuCheck(const e2e::Run& run, const std::string& id) {
 TEST(Settings, a_first_run_writes_every_key_with_its_built_in_value) {
     Editor editor;
     std::string bank = editor.bank("one.cbk", {"--count", "1"});
-    e2e::Run run = editor.run(std::string(korvan::chooseOutput) + "\nstate main\n", {bank});
+    // A system without a mixer: the built-in one is the first the editor would look for.
+    e2e::Run run = editor.run(std::string(korvan::chooseOutput) + "\nstate main\n", {bank}, {{"PATH", editor.sandbox.tmp}});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(windowState(run), (std::vector<std::string>{"Zantra Korvan - Patch 000 ", "0", "0", "639", "479", "visible"}));
     Settings expected = {
@@ -49,7 +50,7 @@ TEST(Settings, a_first_run_writes_every_key_with_its_built_in_value) {
         {"window/x1", "0"}, {"window/y1", "0"}, {"window/x2", "639"}, {"window/y2", "479"},
         {"window/icon", "0"}, {"window/max", "0"},
         {"configuration/midiin", "-1"}, {"configuration/midiout", "201"}, {"configuration/testchannel", "1"},
-        {"configuration/cbklister", "lumet.exe"}, {"configuration/mixer", "c:\\sb16\\winappl\\sb16wmix.exe"},
+        {"configuration/cbklister", "lumet.exe"}, {"configuration/mixer", "pavucontrol"},
         {"keyboard/open", "1"}, {"keyboard/x", "70"}, {"keyboard/y", "10"},
         {"staff/open", "1"}, {"staff/x", "10"}, {"staff/y", "65"},
         {"joystick/open", "1"}, {"joystick/x", "10"}, {"joystick/y", "10"},

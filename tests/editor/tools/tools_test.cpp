@@ -111,12 +111,12 @@ const Application applications[] = {
     {"F11", 105, "cbklister", "Select CBK Lister Application"},
 };
 
-// The built-in mixer path names a program this machine does not have; the lister path is made to fail.
+// Both configured paths are made to fail.
 TEST(Tools, a_configured_application_that_fails_leads_to_the_chooser_and_the_choice_is_stored_and_run) {
     for (const Application& a : applications) {
         Editor editor;
         std::string bank = editor.bank("bank.cbk", {"--count", "1"});
-        e2e::writeFile(editor.sandbox.windir + "/korvan.ini", "[configuration]\ncbklister=no-such-lister\n");
+        e2e::writeFile(editor.sandbox.windir + "/korvan.ini", "[configuration]\ncbklister=no-such-lister\nmixer=no-such-mixer\n");
         std::string record = editor.sandbox.path("started.txt");
         std::string program = recorder(editor.sandbox, "my tool", record);
         e2e::Run run = editor.run(loadFirst + "key " + a.key + "\nfile " + program + "\nmenu 122\n", {bank});
@@ -131,6 +131,57 @@ TEST(Tools, a_configured_application_that_fails_leads_to_the_chooser_and_the_cho
         std::string ini = e2e::readFile(editor.sandbox.windir + "/korvan.ini");
         EXPECT_NE(ini.find(std::string(a.settingsKey) + "=" + program), std::string::npos) << ini;
         EXPECT_NE(ini.find("savesettings=0"), std::string::npos) << ini;
+    }
+}
+
+// A chosen program whose path does not fit the setting is refused with a message; the setting keeps
+// its value.
+TEST(Tools, the_chooser_refuses_a_path_too_long_for_the_setting) {
+    Editor editor;
+    std::string bank = editor.bank("bank.cbk", {"--count", "1"});
+    e2e::writeFile(editor.sandbox.windir + "/korvan.ini", "[configuration]\nmixer=no-such-mixer\n");
+    std::string deep = "deep/" + std::string(120, 'd') + "/" + std::string(120, 'e');
+    fs::create_directories(editor.sandbox.path(deep));
+    std::string program = recorder(editor.sandbox, deep + "/mixer", editor.sandbox.path("started.txt"));
+    ASSERT_GE(program.size(), 256u);
+    e2e::Run run = editor.run(loadFirst + "key F12\nfile " + program + "\n", {bank});
+    EXPECT_EQ(korvan::messages(run), (std::vector<std::string>{"Unable to run specified application!",
+                                                               "Path too long! Please choose an application with a shorter path."}));
+    EXPECT_EQ(run.linesOf("exec"), std::vector<std::string>{"exec\tno-such-mixer\t2"});
+    EXPECT_EQ(korvan::readSettings(editor.sandbox.windir + "/korvan.ini")["configuration/mixer"], "no-such-mixer");
+}
+
+// The built-in mixer is the first of the mixers this system has; alsamixer needs the desktop's
+// terminal, and runs in it with its arguments as words.
+TEST(Tools, the_built_in_mixer_is_the_first_one_this_system_has) {
+    struct Case {
+        std::vector<std::string> installed;
+        std::string mixer;       // the settings' value after the run
+        std::string arguments;   // what the started program got, one a line
+    };
+    const std::vector<Case> cases = {
+        {{}, "pavucontrol", ""},
+        {{"qasmixer", "alsamixer", "x-terminal-emulator"}, "qasmixer", "started\n"},
+        {{"alsamixer"}, "pavucontrol", ""},
+        {{"alsamixer", "x-terminal-emulator"}, "x-terminal-emulator -e alsamixer", "-e\nalsamixer\n"},
+        {{"pavucontrol", "qasmixer"}, "pavucontrol", "started\n"},
+    };
+    for (const Case& c : cases) {
+        Editor editor;
+        std::string bank = editor.bank("bank.cbk", {"--count", "1"});
+        std::string tools = editor.sandbox.path("tools");
+        fs::create_directory(tools);
+        std::string record = editor.sandbox.path("started.txt");
+        for (const std::string& program : c.installed) recorder(editor.sandbox, "tools/" + program, record);
+        e2e::Run run = editor.run(loadFirst + "key F12\n", {bank}, {{"PATH", tools}});
+        std::string label = c.installed.empty() ? "none" : c.installed[0];
+        EXPECT_EQ(korvan::readSettings(editor.sandbox.windir + "/korvan.ini")["configuration/mixer"], c.mixer) << label;
+        EXPECT_EQ(run.linesOf("exec").empty() ? "" : e2e::fields(run.linesOf("exec")[0])[1], c.mixer) << label;
+        if (!c.arguments.empty()) {
+            EXPECT_EQ(awaitFile(record), c.arguments) << label;
+        } else {
+            EXPECT_EQ(korvan::messages(run), std::vector<std::string>{"Unable to run specified application!"}) << label;
+        }
     }
 }
 

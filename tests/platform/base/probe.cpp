@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
             FILE* shown = fopen(argv[argc - 1], "rb");
             char text[256] = {0};
             if (shown != nullptr) {
-                fread(text, 1, sizeof text - 1, shown);
+                size_t length = fread(text, 1, sizeof text - 1, shown);
+                text[length] = '\0';
                 fclose(shown);
             }
             report += std::string("content=") + text + '\0';

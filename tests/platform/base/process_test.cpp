@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <spawn.h>
+#include <sys/wait.h>
+#include <sys/time.h>
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +17,8 @@
 
 // WinExec writes to the transcript, which brings in the layer's automation and its resource lookup.
 const ResourceTable programResources = {};
+
+extern char** environ;
 
 namespace {
 
@@ -127,6 +132,73 @@ TEST_F(Exec, notepad_is_the_viewer_of_zantra_notepad_with_the_file_appended) {
     EXPECT_EQ(WinExec("NOTEPAD.EXE /tmp/x", SW_SHOWNORMAL), 2u);
 }
 
+// Each viewer's copy lives in a directory of its own under the runtime directory's "viewer", with a
+// note of its viewer's process: number, start time (field 22 of /proc/PID/stat) and boot. The next start
+// of a viewer removes the copies no viewer needs any more and keeps the others.
+TEST_F(Exec, a_viewer_start_removes_the_copies_whose_viewer_has_gone_or_that_are_old) {
+    auto fileOf = [](const std::string& path) {
+        std::string text = sys::readFile(path);
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    };
+    std::string stat = sys::readFile("/proc/self/stat");
+    std::vector<std::string> fields;
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+    for (std::string field; rest >> field;) fields.push_back(field);
+    const std::string self = std::to_string(getpid()), started = fields.at(19);
+    const std::string boot = fileOf("/proc/sys/kernel/random/boot_id");
+    pid_t ended = 0;
+    char* const trueArgs[] = {const_cast<char*>("true"), nullptr};
+    ASSERT_EQ(posix_spawnp(&ended, "true", nullptr, nullptr, trueArgs, environ), 0);
+    waitpid(ended, nullptr, 0);
+    const std::string gone = std::to_string(ended) + " " + started + " " + boot;
+
+    struct Case {
+        const char* what;
+        std::string note;  // "" for none
+        long age;          // seconds
+        bool kept;
+    } cases[] = {
+        {"the viewer has ended, a minute ago", gone, 61, false},
+        {"the viewer has ended, just now", gone, 10, true},
+        {"the viewer runs, long ago", self + " " + started + " " + boot, 7200, true},
+        {"its number now names another process", self + " 1 " + boot, 61, false},
+        {"the viewer ran before the last boot", self + " " + started + " 00000000-0000-0000-0000-000000000000", 61, false},
+        {"a note that is not one", "garbage", 61, false},
+        {"no note, a day ago", "", 24 * 3600 + 1, false},
+        {"no note, an hour ago", "", 3600, true},
+    };
+    std::string base = scratch.file("runtime") + "/viewer";
+    std::filesystem::create_directories(base);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string dir = base + "/case" + std::to_string(i);
+        std::filesystem::create_directory(dir);
+        sys::writeFile(dir + "/cbk" + std::to_string(i) + ".tmp", "List of bank.cbk");
+        timeval times[2] = {{time(nullptr) - cases[i].age, 0}, {time(nullptr) - cases[i].age, 0}};
+        if (!cases[i].note.empty()) {
+            sys::writeFile(dir + "/.viewer", cases[i].note + "\n");
+            utimes((dir + "/.viewer").c_str(), times);
+        }
+        utimes(dir.c_str(), times);
+    }
+    std::string listing = scratch.file("cbk0001.tmp");
+    sys::writeFile(listing, "List of bank.cbk");
+    setenv("ZANTRA_NOTEPAD", "true", 1);
+    EXPECT_EQ(WinExec(("notepad.exe " + listing).c_str(), SW_SHOWNORMAL), 33u);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(sys::exists(base + "/case" + std::to_string(i)), cases[i].kept) << cases[i].what;
+    // The new copy, with the note of its viewer (ended by now: true is quickly done).
+    int fresh = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(base)) {
+        if (entry.path().filename().string().rfind("case", 0) == 0) continue;
+        ++fresh;
+        EXPECT_EQ(sys::readFile(entry.path().string() + "/cbk0001.tmp"), "List of bank.cbk");
+        std::string note = fileOf(entry.path().string() + "/.viewer");
+        EXPECT_EQ(note.substr(note.rfind(' ') + 1), boot) << note;
+    }
+    EXPECT_EQ(fresh, 1);
+}
+
 TEST_F(Exec, a_started_program_inherits_no_faults_and_is_reaped_when_it_ends) {
     setenv("ZANTRA_FAULTS", "write:1", 1);
     EXPECT_EQ(WinExec("sys_probe.exe x", SW_RESTORE), 33u);
@@ -161,6 +233,37 @@ TEST_F(Exec, a_started_program_is_counted_from_its_start_until_it_has_ended) {
     for (int i = 0; i < 1000 && GetExecUsage(program.c_str()) > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(GetExecUsage(program.c_str()), 0u);
+}
+
+// The suite's own programs (beside this one) take the rest as one path, which a "--" keeps from being
+// read as an option; any other program gets the rest split into words as a shell splits them.
+TEST_F(Exec, a_program_of_the_suite_gets_one_path_and_any_other_the_words_of_the_rest) {
+    char self[512];
+    std::string here(self, GetModuleFileName(nullptr, self, sizeof self));
+    std::string elsewhere = scratch.file("elsewhere");
+    sys::writeFile(elsewhere, sys::readFile(here.substr(0, here.rfind('/')) + "/sys_probe"));
+    chmod(elsewhere.c_str(), 0755);
+    struct Case {
+        std::string line;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"sys_probe.exe -x.cbk", {"--", "-x.cbk"}},
+        {"sys_probe.exe --", {"--", "--"}},
+        {"sys_probe.exe a -b", {"a -b"}},
+        {elsewhere + " -e alsamixer", {"-e", "alsamixer"}},
+        {elsewhere + " --title 'Mixer of mine' a\\ b \"c\\\"d\"", {"--title", "Mixer of mine", "a b", "c\"d"}},
+        {elsewhere + " $(touch pwned) `touch ticked`", {"$(touch", "pwned)", "`touch", "ticked`"}},
+        {elsewhere, {}},
+    };
+    for (const Case& c : cases) {
+        unlink(out.c_str());
+        EXPECT_EQ(WinExec(c.line.c_str(), SW_RESTORE), 33u) << c.line;
+        Report report = awaitReport(out);
+        ASSERT_TRUE(report.arrived) << c.line;
+        EXPECT_EQ(report.arguments(), c.arguments) << c.line;
+    }
+    EXPECT_EQ(WinExec((elsewhere + " 'unclosed").c_str(), SW_RESTORE), 31u);
+    for (const char* name : {"pwned", "ticked"}) EXPECT_FALSE(sys::exists(scratch.file(name))) << name;
 }
 
 // A chooser gives a path as a whole; its first word names nothing, so the whole line is the program.

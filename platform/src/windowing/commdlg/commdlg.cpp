@@ -1,6 +1,8 @@
 // The open-file and save-file dialogs: a Qt file dialog for people; under a script, the script's
 // `file PATH` or `file cancel` answer, transcribed as `open <title> <initial directory> <chosen|cancel>`.
+// A filter of the pattern "*.exe", the platform's programs, offers the executable files.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QStringList>
@@ -115,7 +117,11 @@ BOOL deliver(OPENFILENAME& ofn, const std::string& path) {
     return TRUE;
 }
 
+// "*.exe" names the platform's programs: on Linux, the files one may execute, whatever their names.
+bool offersPrograms(const Filter& filter) { return QString::fromLatin1(filter.patterns.c_str()).trimmed().toLower() == "*.exe"; }
+
 QString qtFilterOf(const Filter& filter) {
+    if (offersPrograms(filter)) return QString::fromLatin1(filter.description.c_str()) + " (*)";
     // Both cases of each pattern: bank files come as "bank.cbk" and "BANK.CBK".
     QStringList patterns;
     for (const QString& pattern : QString::fromLatin1(filter.patterns.c_str()).split(';', Qt::SkipEmptyParts)) {
@@ -134,11 +140,24 @@ bool askPerson(const OPENFILENAME& ofn, const std::string& title, const std::str
     dialog.setFileMode(!saving && (ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (saving && !(ofn.Flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     QStringList names;
-    for (const Filter& filter : filtersOf(ofn.lpstrFilter)) names << qtFilterOf(filter);
+    QStringList programNames;  // the filters that offer the executable files
+    for (const Filter& filter : filtersOf(ofn.lpstrFilter)) {
+        names << qtFilterOf(filter);
+        if (offersPrograms(filter)) programNames << names.back();
+    }
+    if (!programNames.isEmpty()) {
+        // Qt's own dialog: its entries are filtered by their mode as the filter changes.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, [&dialog, programNames](const QString& name) {
+            dialog.setFilter(programNames.contains(name) ? QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot
+                                                         : QDir::AllEntries | QDir::NoDotAndDotDot);
+        });
+    }
     if (!names.isEmpty()) {
         dialog.setNameFilters(names);
         int index = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= static_cast<DWORD>(names.size()) ? static_cast<int>(ofn.nFilterIndex) - 1 : 0;
         dialog.selectNameFilter(names[index]);
+        if (programNames.contains(names[index])) emit dialog.filterSelected(names[index]);
     }
     if (ofn.lpstrFile && ofn.nMaxFile > 0 && ofn.lpstrFile[0]) {
         std::string offered(ofn.lpstrFile, strnlen(ofn.lpstrFile, ofn.nMaxFile));

@@ -48,10 +48,12 @@ void syncText(HWND hwnd, const ComboState& state) {
     DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+// The row already shown again changes nothing that shows: no repaint.
 void setSelection(HWND hwnd, ComboState& state, int index) {
+    bool same = state.selection == index;
     state.selection = index;
     syncText(hwnd, state);
-    InvalidateRect(hwnd, nullptr, FALSE);
+    if (!same) InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 // A user's choice: the row shown, and the parent told even when it was the row already shown.

@@ -4,13 +4,17 @@
 // Styles: LBS_NOTIFY (LBN_SELCHANGE and LBN_DBLCLK go to the parent), LBS_SORT, LBS_MULTICOLUMN,
 //         LBS_NOINTEGRALHEIGHT (else the height is cut to whole rows), LBS_DISABLENOSCROLL (the scroll bar
 //         stays visible, disabled while everything fits), WS_HSCROLL (several columns) and WS_VSCROLL (one
-//         column) give the list a scroll bar, WS_BORDER a sunken border.
+//         column) give the list a scroll bar, WS_BORDER a sunken border. LBS_NODATA with LBS_OWNERDRAWFIXED:
+//         the list holds no rows, only their number (LB_SETCOUNT), and each row shown is drawn by the parent
+//         on WM_DRAWITEM (ODT_LISTBOX, the row's visible rectangle, the list's font selected, the highlight
+//         already filled); rows are added and read only through the parent, so LB_ADDSTRING, LB_INSERTSTRING,
+//         LB_DELETESTRING, LB_GETTEXT and LB_GETTEXTLEN answer LB_ERR.
 // Messages: WM_PAINT, WM_SETFONT, WM_GETFONT, WM_SETREDRAW, WM_ENABLE, WM_SETFOCUS, WM_KILLFOCUS,
 //           WM_GETDLGCODE, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_CAPTURECHANGED,
 //           WM_KEYDOWN (arrows, Page Up/Down, Home, End), WM_CHAR (first letter), WM_HSCROLL and WM_VSCROLL
 //           from its bar, LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT, LB_SETCURSEL,
 //           LB_GETCURSEL, LB_GETTEXT, LB_GETTEXTLEN, LB_GETCOUNT, LB_GETTOPINDEX, LB_SETTOPINDEX,
-//           LB_SETCOLUMNWIDTH.
+//           LB_SETCOLUMNWIDTH, LB_SETCOUNT.
 // LB_SETCURSEL sends no notification; a user's click, key or double-click does.
 
 #include <algorithm>
@@ -25,6 +29,7 @@ namespace {
 
 struct ListState {
     std::vector<std::string> items;
+    int dataless = -1;  // rows of an LBS_NODATA list; -1 for a list that holds its rows
     int selection = -1;
     int caret = 0;
     int top = 0;  // the first item shown (in several columns: the first of a column)
@@ -92,7 +97,7 @@ int visibleColumns(HWND hwnd, const ListState& state) {
 }
 
 int count(const ListState& state) {
-    return static_cast<int>(state.items.size());
+    return state.dataless >= 0 ? state.dataless : static_cast<int>(state.items.size());
 }
 
 // Scroll units: columns in a list of several columns, items in a list of one.
@@ -196,6 +201,20 @@ int insertAt(HWND hwnd, ListState& state, int index, LPCSTR text) {
     return index;
 }
 
+// A row of an LBS_NODATA list, drawn by the parent.
+void drawByParent(HWND hwnd, HDC hdc, int index, const RECT& shown, bool isEnabled, bool selected) {
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_LISTBOX;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+    item.itemID = static_cast<UINT>(index);
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = (selected ? ODS_SELECTED : 0) | (isEnabled ? 0 : ODS_DISABLED);
+    item.hwndItem = hwnd;
+    item.hDC = hdc;
+    item.rcItem = shown;
+    SendMessage(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+}
+
 void paint(HWND hwnd, ListState& state, HDC hdc) {
     RECT client{};
     GetClientRect(hwnd, &client);
@@ -222,7 +241,10 @@ void paint(HWND hwnd, ListState& state, HDC hdc) {
         IntersectRect(&shown, &r, &area);
         bool selected = index == state.selection;
         if (selected) fill(hdc, shown, sysColor(COLOR_HIGHLIGHT));
-        drawItemText(hdc, state.items[static_cast<size_t>(index)], r.left + 2, r.top, shown, isEnabled, selected);
+        if (state.dataless >= 0)
+            drawByParent(hwnd, hdc, index, shown, isEnabled, selected);
+        else
+            drawItemText(hdc, state.items[static_cast<size_t>(index)], r.left + 2, r.top, shown, isEnabled, selected);
         if (state.focused && !state.combo && index == state.caret) DrawFocusRect(hdc, &shown);
     }
 }
@@ -313,7 +335,7 @@ void keyDown(HWND hwnd, ListState& state, WPARAM key) {
 
 void charTyped(HWND hwnd, ListState& state, WPARAM character) {
     int n = count(state);
-    if (n == 0 || character < 0x20) return;
+    if (n == 0 || character < 0x20 || state.dataless >= 0) return;
     int wanted = std::tolower(static_cast<int>(character & 0xFF));
     for (int step = 1; step <= n; ++step) {
         int index = (std::max(state.selection, -1) + step) % n;
@@ -378,6 +400,8 @@ bool comboMouse(HWND hwnd, ListState& state, UINT message, LPARAM lParam) {
 LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
         auto state = states.create(hwnd);
+        DWORD style = styleOf(hwnd);
+        if ((style & LBS_NODATA) && (style & LBS_OWNERDRAWFIXED)) state->dataless = 0;
         create(hwnd, *state, reinterpret_cast<const CREATESTRUCT*>(lParam));
         return 0;
     }
@@ -466,13 +490,25 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (reinterpret_cast<HWND>(lParam) == state->bar) scrollByBar(hwnd, *state, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
         return 0;
     case LB_ADDSTRING:
+        if (state->dataless >= 0) return LB_ERR;
         return insertAt(hwnd, *state, -1, reinterpret_cast<LPCSTR>(lParam));
     case LB_INSERTSTRING: {
         int index = static_cast<int>(static_cast<intptr_t>(wParam));
-        if (index > count(*state)) return LB_ERR;
+        if (index > count(*state) || state->dataless >= 0) return LB_ERR;
         return insertAt(hwnd, *state, index, reinterpret_cast<LPCSTR>(lParam));
     }
+    case LB_SETCOUNT: {
+        int rows = static_cast<int>(static_cast<intptr_t>(wParam));
+        if (state->dataless < 0 || rows < 0) return LB_ERR;
+        state->dataless = rows;
+        if (state->selection >= rows) state->selection = -1;
+        state->caret = std::min(state->caret, std::max(0, rows - 1));
+        state->top = std::min(state->top, maxScroll(hwnd, *state) * scrollUnit(hwnd, *state));
+        refresh(hwnd, *state);
+        return 0;
+    }
     case LB_DELETESTRING: {
+        if (state->dataless >= 0) return LB_ERR;
         if (!eraseRow(state->items, state->selection, static_cast<int>(static_cast<intptr_t>(wParam)))) return LB_ERR;
         state->top = std::min(state->top, maxScroll(hwnd, *state) * scrollUnit(hwnd, *state));
         refresh(hwnd, *state);
@@ -480,6 +516,7 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LB_RESETCONTENT:
         state->items.clear();
+        if (state->dataless >= 0) state->dataless = 0;
         state->selection = -1;
         state->caret = 0;
         state->top = 0;
@@ -498,8 +535,10 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_GETCURSEL:
         return state->selection >= 0 ? state->selection : LB_ERR;
     case LB_GETTEXT:
+        if (state->dataless >= 0) return LB_ERR;
         return copyRowText(state->items, static_cast<int>(static_cast<intptr_t>(wParam)), reinterpret_cast<LPSTR>(lParam));
     case LB_GETTEXTLEN:
+        if (state->dataless >= 0) return LB_ERR;
         return rowTextLength(state->items, static_cast<int>(static_cast<intptr_t>(wParam)));
     case LB_GETCOUNT:
         return count(*state);

@@ -111,9 +111,14 @@ LRESULT staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_SETTEXT: {
+        // The same text again changes nothing that shows: no repaint (a panel's refresh sets every label).
+        char before[256];
+        bool same = kindOf(hwnd) != SS_ICON && GetWindowTextLength(hwnd) < static_cast<int>(sizeof before) - 1 &&
+                    GetWindowText(hwnd, before, sizeof before) >= 0 &&
+                    std::strcmp(before, lParam ? reinterpret_cast<LPCSTR>(lParam) : "") == 0;
         LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
         if (kindOf(hwnd) == SS_ICON && lParam) loadIcon(hwnd, *state, reinterpret_cast<LPCSTR>(lParam));
-        InvalidateRect(hwnd, nullptr, FALSE);
+        if (!same) InvalidateRect(hwnd, nullptr, FALSE);
         return result;
     }
     case WM_ENABLE:

@@ -107,6 +107,9 @@ TEST_F(JackTest, a_patch_and_a_whole_bank_arrive_byte_exact_at_the_pace_of_the_w
     ASSERT_EQ(arrived.size(), 1u);
     EXPECT_EQ(arrived[0].bytes, patch);
 
+    // A message handed over just after the one before has ended follows on its wire clock; after a
+    // pause of the wire it takes its whole wire time from the call.
+    std::this_thread::sleep_for(50ms);
     Bytes bank = records(192);
     auto took = sendLong(out, bank);
     // 50,880 bytes of 10 bits at 31,250 bits a second.
