@@ -1,6 +1,7 @@
 // Korvan's entry point: the start-up sequence up to the message loop.
 #include "bank/bank.h"
 #include "control/control.h"
+#include "library/library.h"
 #include "patch/patch.h"
 #include "resources/resources.h"
 #include "shell/messages.h"
@@ -56,6 +57,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
 
     for (int panel = 0; panel < PANEL_COUNT; ++panel)
         if (panelOpenFlag[panel]) SendMessage(mainWindow, WM_COMMAND, panelCommand[panel], 0);
+    if (bankWindowOpenFlag) SendMessage(mainWindow, WM_COMMAND, CMD_BANK_WINDOW, 0);
 
     return runMessageLoop();
 }

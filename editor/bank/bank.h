@@ -35,6 +35,10 @@ enum { SELECT_CBK_VARIANT, LOAD_PATCH_VARIANT };
 // a bare file name.
 void directoryOf(const char* path, char* directory);
 
+// KORVAN.TMP in the directory of the real file at bankPath (links resolved), so that the final replace
+// stays inside one directory; -1 when the name does not fit.
+int buildTemporaryName(const char* bankPath, char* name);
+
 void selectCbkFile(HWND mainWindow);   // command 103
 void loadPatch(HWND mainWindow);       // command 106
 void scanBank(HWND mainWindow, const char* path, int variant);

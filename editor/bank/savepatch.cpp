@@ -10,11 +10,11 @@
 
 // KORVAN.TMP in the directory of the real bank (its links resolved), so that the final replace stays
 // inside one directory; the unique suffix is added as the file is made. -1 when the name does not fit.
-static int buildTemporaryName(char* name) {
+int buildTemporaryName(const char* bankPath, char* name) {
     char realBank[PATH_SIZE];
     char directory[PATH_SIZE];
     // A bank that cannot be resolved is not there: its open below reports it.
-    if (ResolveLinks(openBankPath, realBank, PATH_SIZE) != 0) lstrcpy(realBank, openBankPath);
+    if (ResolveLinks(bankPath, realBank, PATH_SIZE) != 0) lstrcpy(realBank, bankPath);
     directoryOf(realBank, directory);
     if (!directory[0]) lstrcpy(directory, ".");
     int root = lstrcmp(directory, "/") == 0;
@@ -63,7 +63,7 @@ int savePatch(HWND mainWindow) {
     }
     char temporaryName[PATH_SIZE];
     HFILE temporary = HFILE_ERROR;
-    if (buildTemporaryName(temporaryName) == 0) temporary = CreateUniqueFile(temporaryName);
+    if (buildTemporaryName(openBankPath, temporaryName) == 0) temporary = CreateUniqueFile(temporaryName);
     if (temporary == HFILE_ERROR) {
         errorBox(mainWindow, "Unable to create temporary file!");
         return -1;

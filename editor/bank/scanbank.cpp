@@ -4,6 +4,7 @@
 
 #include "bank/bank.h"
 #include "gadgets/gadgets.h"
+#include "library/library.h"
 #include "midi/midiout.h"
 #include "patch/patch.h"
 #include "resources/resources.h"
@@ -135,4 +136,5 @@ void scanBank(HWND mainWindow, const char* path, int variant) {
     refreshPanelsAndGraphs();
     sendProgram();
     sendPatch();
+    followLoadedPatch(mainWindow);
 }

@@ -137,7 +137,7 @@ static int writeControllerValue(int offset, int value) {
     if (!entry) return 0;
     unsigned char before[2] = {workingPatch[offset], workingPatch[offset + 1]};
     if (entry->shownAs == SHOWN_AS_SAMPLE) {
-        storeSamplePosition(workingPatch, offset, scaled(value, 0, SAMPLE_LIST_COUNT - 1));
+        putSamplePosition(workingPatch, offset, scaled(value, 0, SAMPLE_LIST_COUNT - 1));
     } else {
         short stored;
         if (entry->shownAs == SHOWN_AS_LINK) {

@@ -52,8 +52,9 @@ void formatNoteName(char* text, int note);
 const char* sampleListText(int position);
 // The list position shown for the sample of the source block starting at offset 53 or 89.
 int getSamplePosition(const unsigned char* record, int offset);
+// Stores a list position (0 to 255) into any record, as setSamplePosition does; -1 for a position
+// outside the list.
+int putSamplePosition(unsigned char* record, int offset, int position);
 // Stores a list position (0 to 255) into the working patch as one edit; 0 when stored, -1 (nothing
 // written, no edit) for a position outside the list.
 int setSamplePosition(int offset, int position);
-// Writes a list position (0 to 255) into a record at the sample offset, as setSamplePosition stores it.
-void storeSamplePosition(unsigned char* record, int offset, int position);

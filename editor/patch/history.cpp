@@ -94,6 +94,11 @@ void stepName(int what, char* text) {
         lstrcpy(text, what == STEP_COPY_SOURCE_1 ? "Copy Source 1 to Source 2" : "Copy Source 2 to Source 1");
         return;
     }
+    static const char* const soundSteps[] = {"Mutate", "Blend", "Keep Variant", "Hill-Climb Back"};
+    if (what >= STEP_MUTATE && what <= STEP_BACK_ROUND) {
+        lstrcpy(text, soundSteps[what - STEP_MUTATE]);
+        return;
+    }
     const ParameterEntry* entry = findParameter(what);
     const char* meaning = entry ? entry->meaning : "Change";
     int source = what >= SOURCE_SAMPLE_OFFSET && what < SOURCE_SAMPLE_OFFSET + 2 * SOURCE_2;

@@ -8,6 +8,10 @@
 #define STEP_RENAME 1000
 #define STEP_COPY_SOURCE_1 1001   // Source 1 copied over Source 2
 #define STEP_COPY_SOURCE_2 1002   // Source 2 copied over Source 1
+#define STEP_MUTATE 1003          // the Sound menu's steps
+#define STEP_BLEND 1004
+#define STEP_KEEP_VARIANT 1005
+#define STEP_BACK_ROUND 1006
 
 // The patches after each step, allocated at window creation; 0 when allocated, -1 without memory.
 int allocateHistory();

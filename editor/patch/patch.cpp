@@ -19,9 +19,13 @@ void patchEdited(int what) {
     if (editListener) editListener(what);
 }
 
+void putParam(unsigned char* record, int offset, short value) {
+    record[offset] = (unsigned char)(value & 0x7F);
+    record[offset + 1] = (unsigned char)((value >> 7) & 0x7F);
+}
+
 void setParam(int offset, short value) {
-    workingPatch[offset] = (unsigned char)(value & 0x7F);
-    workingPatch[offset + 1] = (unsigned char)((value >> 7) & 0x7F);
+    putParam(workingPatch, offset, value);
     patchEdited(offset);
 }
 

@@ -20,6 +20,8 @@ void patchEdited(int what);
 
 // Writes a 14-bit value into the working patch at a parameter offset, as one edit.
 void setParam(int offset, short value);
+// Writes a 14-bit value into any record at a parameter offset: low 7 bits, then the next 7.
+void putParam(unsigned char* record, int offset, short value);
 
 // The change test: whether the working patch differs from the reference patch.
 int patchHasChanged();

@@ -18,7 +18,8 @@ int getSamplePosition(const unsigned char* record, int offset) {
     return position;
 }
 
-void storeSamplePosition(unsigned char* record, int offset, int position) {
+int putSamplePosition(unsigned char* record, int offset, int position) {
+    if (position < 0 || position >= SAMPLE_LIST_COUNT) return -1;
     if (position < 128) {
         record[offset] = (unsigned char)position;
         record[offset + 1] = LOWER_SAMPLE_BANK;
@@ -26,11 +27,11 @@ void storeSamplePosition(unsigned char* record, int offset, int position) {
         record[offset] = (unsigned char)(position - 128);
         record[offset + 1] = UPPER_SAMPLE_BANK;
     }
+    return 0;
 }
 
 int setSamplePosition(int offset, int position) {
-    if (position < 0 || position >= SAMPLE_LIST_COUNT) return -1;
-    storeSamplePosition(workingPatch, offset, position);
+    if (putSamplePosition(workingPatch, offset, position) != 0) return -1;
     patchEdited(offset);
     return 0;
 }

@@ -32,9 +32,28 @@ static const AccelDef mainAcceleratorItems[] = {
     {FVIRTKEY | FCONTROL, 'B', CMD_COMPARE},
     // The View menu's key.
     {FVIRTKEY | FCONTROL, 'K', CMD_MIDI_MONITOR},
+    // The Librarian menu's key.
+    {FVIRTKEY | FCONTROL, 'J', CMD_BANK_WINDOW},
+    // The Sound menu's key.
+    {FVIRTKEY | FCONTROL, 'U', CMD_MUTATE},
     // The Controllers menu's key.
     {FVIRTKEY | FCONTROL, 'R', CMD_LEARN_CONTROLLER},
 };
 
 const AcceleratorResource mainAccelerators = {MAKEINTRESOURCE(IDA_MAIN), mainAcceleratorItems,
                                               (int)(sizeof mainAcceleratorItems / sizeof mainAcceleratorItems[0])};
+
+// Accelerator table 2, the bank window's own keys: translated before the main window's while that
+// window is active, so that Ctrl+Z there takes back a change of the bank, not an edit of the patch.
+static const AccelDef libraryAcceleratorItems[] = {
+    {FVIRTKEY, VK_RETURN, CMD_LIBRARY_LOAD},
+    {FVIRTKEY, VK_ESCAPE, CMD_LIBRARY_CLEAR_FIND},
+    {FVIRTKEY | FCONTROL, 'Z', CMD_LIBRARY_UNDO},
+    {FVIRTKEY | FCONTROL, 'S', CMD_LIBRARY_SAVE_BANK},
+    {FVIRTKEY | FCONTROL, VK_UP, CMD_LIBRARY_MOVE_UP},
+    {FVIRTKEY | FCONTROL, VK_DOWN, CMD_LIBRARY_MOVE_DOWN},
+};
+
+const AcceleratorResource libraryAccelerators = {
+    MAKEINTRESOURCE(IDA_LIBRARY), libraryAcceleratorItems,
+    (int)(sizeof libraryAcceleratorItems / sizeof libraryAcceleratorItems[0])};

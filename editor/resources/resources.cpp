@@ -2,7 +2,7 @@
 #include "resources/resources.h"
 
 static const MenuResource menus[] = {mainMenu};
-static const AcceleratorResource accelerators[] = {mainAccelerators};
+static const AcceleratorResource accelerators[] = {mainAccelerators, libraryAccelerators};
 static const DialogResource dialogs[] = {patchSelectionDialog, midiOutDialog, midiInDialog, patchNameDialog,
                                          sampledSourcesDialog,
                                          linksRangesDialog,
@@ -11,7 +11,9 @@ static const DialogResource dialogs[] = {patchSelectionDialog, midiOutDialog, mi
                                          secondaryModulationsDialog,
                                          generalSettingsDialog,
                                          aboutDialog,
-                                         midiMonitorDialog, uploadGapDialog, controllerMappingsDialog};
+                                         midiMonitorDialog, uploadGapDialog, bankWindowDialog,
+                                         mutationDegreeDialog, blendDialog, hillClimbDialog, lockedSectionsDialog,
+                                         blendPatchDialog, controllerMappingsDialog};
 static const IconResource icons[] = {korvanIcon, zantraIcon,
                                      panelIcons[0], panelIcons[1], panelIcons[2], panelIcons[3],
                                      panelIcons[4], panelIcons[5], panelIcons[6], panelIcons[7]};

@@ -6,6 +6,7 @@
 // Menu and accelerator table of the main window.
 #define IDM_MAIN 1
 #define IDA_MAIN 1
+#define IDA_LIBRARY 2  // the bank window's keys, translated while it is active
 
 // Icons.
 #define IDI_KORVAN 1
@@ -46,6 +47,13 @@
 #define IDD_ABOUT 12
 #define IDD_MIDI_MONITOR 13
 #define IDD_UPLOAD_GAP 14
+#define IDD_BANK_WINDOW 15
+// The Sound menu's dialogs.
+#define IDD_MUTATION_DEGREE 20
+#define IDD_BLEND 21
+#define IDD_HILL_CLIMB 22
+#define IDD_LOCKED_SECTIONS 23
+#define IDD_BLEND_PATCH 24       // the patch selection dialog's controls, for a blend
 
 // Patch selection dialog (dialog 3).
 #define IDC_PATCH_LIST 101
@@ -72,6 +80,28 @@
 #define IDD_CONTROLLER_MAPPINGS 25
 #define IDC_MAPPING_LIST 101
 #define IDC_MAPPING_REMOVE 102
+
+// Bank window (dialog 15); its buttons carry the numbers of their commands.
+#define IDC_LIBRARY_FIND 101
+#define IDC_LIBRARY_OPEN_LIST 102
+#define IDC_LIBRARY_OTHER_LIST 103
+#define IDC_LIBRARY_OPEN_NAME 104
+#define IDC_LIBRARY_OTHER_NAME 105
+
+// Mutation Degree dialog (dialog 20) and Blend dialog (dialog 21).
+#define IDC_DEGREE 101
+#define IDC_BLEND_PATCH 101
+#define IDC_BLEND_MIX 102
+
+// Hill-Climb window (dialog 22): the variants' buttons 101 to 108, the round's text, Keep, Back, New.
+#define IDC_VARIANT(k) (100 + (k))   // k from 1
+#define IDC_CLIMB_STATUS 110
+#define IDC_CLIMB_KEEP 111
+#define IDC_CLIMB_BACK 112
+#define IDC_CLIMB_NEW 113
+
+// Locked Sections dialog (dialog 23): one check box per section, 101 on in section order.
+#define IDC_LOCK(section) (101 + (section))
 
 // Sampled Sources panel (dialog 2).
 #define IDC_SS_HOLD 101
@@ -212,6 +242,35 @@
 // The View menu, after the Edit menu.
 #define CMD_MIDI_MONITOR 170
 #define CMD_UPLOAD_GAP 171
+// The Librarian menu, after the View menu: the bank window and what it does.
+#define CMD_BANK_WINDOW 180
+#define CMD_LIBRARY_LOAD 181
+#define CMD_LIBRARY_MOVE_UP 182
+#define CMD_LIBRARY_MOVE_DOWN 183
+#define CMD_LIBRARY_COPY 184
+#define CMD_LIBRARY_PASTE_OVER 185
+#define CMD_LIBRARY_SWAP 186
+#define CMD_LIBRARY_DUPLICATE 187
+#define CMD_LIBRARY_UNDO 188
+#define CMD_LIBRARY_SAVE_BANK 189
+#define CMD_LIBRARY_OPEN_OTHER 190
+#define CMD_LIBRARY_COPY_TO_OTHER 191
+#define CMD_LIBRARY_MOVE_TO_OTHER 192
+#define CMD_LIBRARY_EXPORT 193
+#define CMD_LIBRARY_IMPORT 194
+#define CMD_LIBRARY_SYSEX_AS_BANK 195
+#define CMD_LIBRARY_SAVE_PATCH_AS 196
+#define CMD_LIBRARY_DUPLICATES 197
+#define CMD_LIBRARY_CLEAR_FIND 198
+#define CMD_LIBRARY_FIRST CMD_BANK_WINDOW
+#define CMD_LIBRARY_LAST 199
+
+// The Sound menu: new sounds made from the working patch.
+#define CMD_MUTATE 200
+#define CMD_MUTATION_DEGREE 201
+#define CMD_BLEND 202
+#define CMD_HILL_CLIMB 203
+#define CMD_LOCKED_SECTIONS 204
 // The Controllers menu, after the View menu (and the Librarian and Sound menus where they are).
 #define CMD_LEARN_CONTROLLER 220
 #define CMD_CONTROLLER_MAPPINGS 221
@@ -226,6 +285,8 @@
 // The resources' parts, each defined in a file of its own.
 extern const MenuResource mainMenu;
 extern const AcceleratorResource mainAccelerators;
+extern const AcceleratorResource libraryAccelerators;
+extern const DialogResource bankWindowDialog;
 extern const DialogResource patchSelectionDialog;
 extern const DialogResource midiOutDialog;
 extern const DialogResource midiInDialog;
@@ -238,6 +299,11 @@ extern const DialogResource secondaryModulationsDialog;
 extern const DialogResource generalSettingsDialog;
 extern const DialogResource midiMonitorDialog;
 extern const DialogResource uploadGapDialog;
+extern const DialogResource mutationDegreeDialog;
+extern const DialogResource blendDialog;
+extern const DialogResource hillClimbDialog;
+extern const DialogResource lockedSectionsDialog;
+extern const DialogResource blendPatchDialog;
 extern const DialogResource controllerMappingsDialog;
 extern const IconResource panelIcons[8];
 extern const IconResource korvanIcon;

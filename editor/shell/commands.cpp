@@ -1,6 +1,8 @@
 // The main window's command table: every menu item, accelerator and program-sent command by number.
 #include "bank/bank.h"
 #include "control/control.h"
+#include "design/design.h"
+#include "library/library.h"
 #include "midi/midiin.h"
 #include "panels/namedlg.h"
 #include "resources/resources.h"
@@ -49,7 +51,8 @@ void runCommand(HWND hwnd, UINT command) {
         selectCbkFile(hwnd);
         break;
     case CMD_SAVE_PATCH:
-        if (savePatch(hwnd) == 0) endCompareAfterSave();
+        // With the bank window on the open bank, the patch goes where the window shows its sound.
+        if ((libraryHoldsOpenBank() ? saveLibraryPatch(hwnd) : savePatch(hwnd)) == 0) endCompareAfterSave();
         break;
     case CMD_LOAD_PATCH:
         loadPatch(hwnd);
@@ -125,12 +128,34 @@ void runCommand(HWND hwnd, UINT command) {
         runUploadGapDialog(hwnd);
         break;
 
+    // The Sound menu.
+    case CMD_MUTATE:
+        mutateWorkingPatch(hwnd);
+        break;
+    case CMD_MUTATION_DEGREE:
+        runMutationDegreeDialog(hwnd);
+        break;
+    case CMD_BLEND:
+        blendWorkingPatch(hwnd);
+        break;
+    case CMD_HILL_CLIMB:
+        toggleHillClimb(hwnd);
+        break;
+    case CMD_LOCKED_SECTIONS:
+        runLockedSectionsDialog(hwnd);
+        break;
+
     // The Controllers menu.
     case CMD_LEARN_CONTROLLER:
         learnController(hwnd);
         break;
     case CMD_CONTROLLER_MAPPINGS:
         DialogBox(instanceHandle, MAKEINTRESOURCE(IDD_CONTROLLER_MAPPINGS), hwnd, MAPPINGSDLG);
+        break;
+
+    // The Librarian menu.
+    default:
+        if (command >= CMD_LIBRARY_FIRST && command <= CMD_LIBRARY_LAST) runLibraryCommand(hwnd, command);
         break;
     }
 }

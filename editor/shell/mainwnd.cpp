@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "control/control.h"
+#include "design/design.h"
 #include "gadgets/drawing.h"
+#include "library/library.h"
 #include "midi/midiin.h"
 #include "midi/midiout.h"
 #include "patch/history.h"
@@ -99,6 +101,9 @@ static void shutDown(HWND hwnd) {
     }
     if (monitorHandle) DestroyWindow(monitorHandle);
     monitorHandle = 0;
+    closeLibraryAtExit(hwnd);
+    if (hillClimbHandle) DestroyWindow(hillClimbHandle);
+    hillClimbHandle = 0;
     saveSettings(hwnd);
     freePanelProcedures();
     free(workingPatch);
@@ -116,6 +121,7 @@ static void shutDown(HWND hwnd) {
 
 void closeMainWindow(HWND hwnd) {
     if (changePrompt(hwnd) != 0) return;
+    if (libraryChangePrompt(hwnd) != 0) return;
     DestroyWindow(hwnd);
 }
 
@@ -150,7 +156,7 @@ LRESULT MAINWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_QUERYENDSESSION:
         // A save that failed keeps the session from ending while the patch would be lost.
-        return changePrompt(hwnd) == 0;
+        return changePrompt(hwnd) == 0 && libraryChangePrompt(hwnd) == 0;
     case WM_DESTROY:
         shutDown(hwnd);
         return 0;

@@ -5,6 +5,7 @@
 #include "shell/settings.h"
 
 #include "bank/bank.h"
+#include "library/library.h"
 #include "midi/midiin.h"
 #include "midi/midiout.h"
 #include "patch/patch.h"
@@ -116,6 +117,10 @@ int loadSettings(int showState) {
     }
     for (int panel = 0; panel < PANEL_COUNT; ++panel)
         readPlace(panelSection[panel], &panelOpenFlag[panel], &rememberedPosition[panel]);
+    readPlace("librarian", &bankWindowOpenFlag, &bankWindowPosition);
+    // A path that fills the buffer may have been cut short: it would name another file.
+    if (GetPrivateProfileString("librarian", "other", "", otherBankPath, PATH_SIZE, SETTINGS_FILE) >= PATH_SIZE - 1)
+        otherBankPath[0] = 0;
     return showState;
 }
 
@@ -156,4 +161,9 @@ void saveSettings(HWND hwnd) {
     if (!patchIsLoaded()) return;
     for (int panel = 0; panel < PANEL_COUNT; ++panel)
         writePlace(panelSection[panel], panelOpenFlag[panel], rememberedPosition[panel]);
+    // A librarian never opened leaves the settings file as the editor without it writes it.
+    if (libraryWasUsed()) {
+        writePlace("librarian", bankWindowOpenFlag, bankWindowPosition);
+        WritePrivateProfileString("librarian", "other", otherBankPath, SETTINGS_FILE);
+    }
 }

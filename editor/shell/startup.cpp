@@ -2,6 +2,7 @@
 #include "shell/startup.h"
 
 #include "gadgets/gadgets.h"
+#include "library/library.h"
 #include "resources/resources.h"
 #include "shell/mainwnd.h"
 #include "shell/state.h"
@@ -48,11 +49,13 @@ int isAlreadyRunning() {
     return 1;
 }
 
-// Accelerators reach the main window whichever window of the editor has the focus.
+// Accelerators reach the main window whichever window of the editor has the focus; the bank window's
+// own keys come first while it is active.
 int runMessageLoop() {
     HACCEL accelerators = LoadAccelerators(instanceHandle, MAKEINTRESOURCE(IDA_MAIN));
     MSG msg;
     while (GetMessage(&msg, NULL, 0, 0)) {
+        if (translateLibraryKey(&msg)) continue;
         if (TranslateAccelerator(mainWindow, accelerators, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);

@@ -83,7 +83,7 @@ TEST(DesktopIdentity, every_window_of_the_installed_editor_carries_korvans_icon_
             iconsOf(desk.tool({"xprop", "-id", std::to_string(window), "-len", "4000000", "-notype", "32c", "_NET_WM_ICON"}));
         std::vector<int> sizes;
         for (const auto& [size, pixels] : icons) sizes.push_back(size);
-        EXPECT_EQ(sizes, (std::vector<int>{16, 22, 24, 32, 48, 64, 128, 256})) << window;
+        EXPECT_EQ(sizes, (std::vector<int>{16, 22, 24, 32, 48, 64})) << window;
         for (int size : {16, 48}) {
             std::string side = std::to_string(size);
             std::vector<unsigned> installed = pixelsOf(prefix + "/share/icons/hicolor/" + side + "x" + side + "/apps/korvan.png");

@@ -137,6 +137,9 @@ BOOL GetScrollRange(HWND hwnd, int bar, int* minimum, int* maximum);
 #define LBS_WANTKEYBOARDINPUT 0x0400L
 #define LBS_DISABLENOSCROLL 0x1000L
 #define LBS_NODATA 0x2000L  // with LBS_OWNERDRAWFIXED: rows counted by LB_SETCOUNT, drawn by the parent
+// The layer's own: a row can be dragged onto a row of this list, or of another list with this style,
+// or below its last row. The drop is reported to the parent of the list it lands on.
+#define LBS_DRAGROWS 0x4000L
 #define LBS_STANDARD 0x00A00003L
 #define LB_ERR (-1)
 #define LB_ADDSTRING 0x0180
@@ -154,6 +157,15 @@ BOOL GetScrollRange(HWND hwnd, int bar, int* minimum, int* maximum);
 #define LB_SETCOUNT 0x01A7
 #define LBN_SELCHANGE 1
 #define LBN_DBLCLK 2
+// A dragged row let go over a list of LBS_DRAGROWS: sent to that list's parent, wParam its identifier,
+// lParam a DROPROW. targetRow is the row under the pointer, or the count of rows below the last.
+#define WM_DROPROW 0x03E0
+struct DROPROW {
+    HWND source;
+    int sourceRow;
+    HWND target;
+    int targetRow;
+};
 
 // Edit fields.
 #define ES_LEFT 0x0000L

@@ -3,8 +3,11 @@
 //
 //   select WINDOW ID INDEX      dblclick WINDOW ID INDEX      check WINDOW ID      push WINDOW ID
 //   type WINDOW ID TEXT         scroll WINDOW ID lineup|linedown|pageup|pagedown|track N|thumb N
+//   drag WINDOW ID ROW [WINDOW] ID ROW   a row of a list of LBS_DRAGROWS dropped on a row of a list
+//   rows WINDOW ID              a list box's rows into the transcript: row <window> <id> <index> <text>
 //
 // In a dialog's answer WINDOW is left out: a step whose second word is a number means the dialog.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -115,6 +118,66 @@ bool dblclickStep(HWND defaultWindow, const std::vector<std::string>& words, std
     if (SendMessage(control, LBM_USERSELECT, static_cast<WPARAM>(index), 1) < 0) {
         error = "the list has no row " + std::to_string(index);
         return false;
+    }
+    return true;
+}
+
+// The target's window may be left out: the source's is meant. Its row may be the count of rows, the
+// empty part below the last.
+bool dragStep(HWND defaultWindow, const std::vector<std::string>& words, std::string& error) {
+    HWND source = nullptr;
+    size_t next = 0;
+    int row = 0;
+    if (!findControl(defaultWindow, words, next, source, error)) return false;
+    if (next >= words.size() || !parseNumber(words[next], row)) {
+        error = "needs a row index";
+        return false;
+    }
+    std::vector<std::string> rest{"drag"};
+    rest.insert(rest.end(), words.begin() + static_cast<long>(next) + 1, words.end());
+    HWND sourceWindow = GetParent(source);
+    HWND target = nullptr;
+    size_t after = 0;
+    int id = 0;
+    if (rest.size() == 3 && parseNumber(rest[1], id)) {
+        if (!findControl(sourceWindow, rest, after, target, error)) return false;
+    } else if (!findControl(defaultWindow, rest, after, target, error)) {
+        return false;
+    }
+    int targetRow = 0;
+    if (!rowIndex(rest, after, targetRow, error)) return false;
+    if (!isClass(source, "LISTBOX") || !isClass(target, "LISTBOX")) {
+        error = "drags go from a list box to a list box";
+        return false;
+    }
+    DROPROW drop{source, row, target, targetRow};
+    if (SendMessage(source, LBM_USERDRAG, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&drop)) < 0) {
+        error = "no drag of row " + std::to_string(row) + " to row " + std::to_string(targetRow);
+        return false;
+    }
+    return true;
+}
+
+bool rowsStep(HWND defaultWindow, const std::vector<std::string>& words, std::string& error) {
+    HWND control = nullptr;
+    size_t next = 0;
+    if (!findControl(defaultWindow, words, next, control, error)) return false;
+    if (next < words.size()) {
+        error = "too many words";
+        return false;
+    }
+    if (!isClass(control, "LISTBOX")) {
+        error = "control " + std::to_string(GetDlgCtrlID(control)) + " is not a list box";
+        return false;
+    }
+    std::string window = next == 3 ? words[1] : "dialog";
+    std::string id = std::to_string(GetDlgCtrlID(control));
+    int count = static_cast<int>(SendMessage(control, LB_GETCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        std::string text(static_cast<size_t>(std::max<LRESULT>(0, SendMessage(control, LB_GETTEXTLEN, row, 0))) + 1, '\0');
+        SendMessage(control, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
+        text.resize(std::char_traits<char>::length(text.c_str()));
+        automation::transcribe({"row", window, id, std::to_string(row), text});
     }
     return true;
 }
@@ -244,4 +307,6 @@ void registerControlSteps() {
     automation::registerStep("push", pushStep);
     automation::registerStep("type", typeStep);
     automation::registerStep("scroll", scrollStep);
+    automation::registerStep("drag", dragStep);
+    automation::registerStep("rows", rowsStep);
 }

@@ -22,12 +22,14 @@ char* qtArgv[] = {nullptr, nullptr};
 std::unique_ptr<QApplication> application;
 // The suite's identity on the desktop: Korvan's desktop entry, by which taskbars, Alt+Tab and Wayland
 // compositors match a window with it, and Korvan's icon on every window (_NET_WM_ICON), taken from the
-// icon theme's files beside bin/ (in the build tree too), each size as it was drawn.
+// icon theme's files beside bin/ (in the build tree too), each size as it was drawn. Sizes up to 64
+// pixels: the window manager reads the property of every window as it maps (the larger ones would make
+// it a quarter of a megabyte), and desktops take larger pictures from the theme by the entry's name.
 void announceIdentity() {
     QGuiApplication::setDesktopFileName("korvan");
     if (QGuiApplication::platformName() == "offscreen") return;
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (int size : {16, 22, 24, 32, 48, 64}) {
         std::string side = std::to_string(size);
         QString file = QString::fromStdString(paths::suitePath("share/icons/hicolor/" + side + "x" + side + "/apps/korvan.png"));
         if (QFileInfo(file).isFile()) icon.addFile(file, QSize(size, size));

@@ -21,6 +21,7 @@
 #define CBM_USERSELECT 0x03F1   // a user's choice of row wParam in a combo box (notifies)
 #define LBM_USERSELECT 0x03F2   // a user's choice of row wParam in a list box; lParam 1: double-click
 #define LBM_SERVECOMBO 0x03F3   // the list box is the drop-down of combo box lParam
+#define LBM_USERDRAG 0x03F5     // a user's drag of row wParam onto lParam's DROPROW target and row
 #define CBM_DROPDOWNDONE 0x03F4 // from the drop-down list: wParam 1 chosen (lParam the row), 0 dismissed
 
 namespace controls {

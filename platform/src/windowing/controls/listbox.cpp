@@ -16,9 +16,12 @@
 //           LB_GETCURSEL, LB_GETTEXT, LB_GETTEXTLEN, LB_GETCOUNT, LB_GETTOPINDEX, LB_SETTOPINDEX,
 //           LB_SETCOLUMNWIDTH, LB_SETCOUNT.
 // LB_SETCURSEL sends no notification; a user's click, key or double-click does.
+// LBS_DRAGROWS: a press on a row and a move of more than a few pixels drags that row; letting go over a
+// list of that style sends WM_DROPROW to its parent (LBM_USERDRAG is the same drag from a script).
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <vector>
 
 #include "controls.h"
@@ -26,6 +29,9 @@
 namespace controls {
 
 namespace {
+
+// Pixels the pointer must move from the press before the press becomes a drag.
+constexpr int dragThreshold = 4;
 
 struct ListState {
     std::vector<std::string> items;
@@ -40,6 +46,10 @@ struct ListState {
     bool focused = false;
     bool tracking = false;
     bool redraw = true;
+    // A press on a row of a list of LBS_DRAGROWS, and whether it has become a drag.
+    POINT pressPoint{};
+    int pressRow = -1;
+    bool dragging = false;
     // Serving a combo box as its drop-down list.
     HWND combo = nullptr;
     bool enteredList = false;
@@ -347,6 +357,35 @@ void charTyped(HWND hwnd, ListState& state, WPARAM character) {
     }
 }
 
+bool dragsRows(HWND hwnd) {
+    return styleOf(hwnd) & LBS_DRAGROWS;
+}
+
+// Where a drag let go: the list of LBS_DRAGROWS under the screen point (its scroll bar counts as the
+// list) and the row there, or the count of rows in the empty part below the last. False when none.
+bool dropTarget(POINT screen, HWND& target, int& row) {
+    HWND under = WindowFromPoint(screen);
+    if (under && !isClass(under, "LISTBOX") && GetParent(under) && isClass(GetParent(under), "LISTBOX"))
+        under = GetParent(under);
+    if (!under || !isClass(under, "LISTBOX") || !dragsRows(under)) return false;
+    auto state = states.find(under);
+    if (!state || state->combo) return false;
+    POINT point = screen;
+    ScreenToClient(under, &point);
+    RECT area = itemArea(under, *state);
+    if (!PtInRect(&area, point)) return false;
+    row = itemAt(under, *state, point);
+    if (row < 0) row = count(*state);
+    target = under;
+    return true;
+}
+
+void dropRow(HWND source, int sourceRow, HWND target, int targetRow) {
+    DROPROW drop{source, sourceRow, target, targetRow};
+    HWND parent = GetParent(target);
+    if (parent) SendMessage(parent, WM_DROPROW, static_cast<WPARAM>(GetDlgCtrlID(target)), reinterpret_cast<LPARAM>(&drop));
+}
+
 // The drop-down list of a combo box: it holds the mouse while open, a click on a row chooses it,
 // a click outside dismisses it.
 bool comboMouse(HWND hwnd, ListState& state, UINT message, LPARAM lParam) {
@@ -450,27 +489,47 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN: {
         if (GetFocus() != hwnd) SetFocus(hwnd);
-        int index = itemAt(hwnd, *state, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        int index = itemAt(hwnd, *state, point);
         if (index < 0) return 0;
         state->tracking = true;
+        state->pressPoint = point;
+        state->pressRow = index;
+        state->dragging = false;
         SetCapture(hwnd);
         choose(hwnd, *state, index);
         return 0;
     }
     case WM_MOUSEMOVE: {
         if (!state->tracking) return 0;
-        int index = itemAt(hwnd, *state, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (dragsRows(hwnd)) {
+            // A drag leaves the selection on the pressed row; a small tremble of the hand is no drag.
+            if (std::abs(point.x - state->pressPoint.x) > dragThreshold || std::abs(point.y - state->pressPoint.y) > dragThreshold)
+                state->dragging = true;
+            return 0;
+        }
+        int index = itemAt(hwnd, *state, point);
         if (index >= 0 && index != state->selection) choose(hwnd, *state, index);
         return 0;
     }
     case WM_LBUTTONUP:
         if (state->tracking) {
+            bool dropping = state->dragging;
+            int row = state->pressRow;
             state->tracking = false;
+            state->dragging = false;
             if (GetCapture() == hwnd) ReleaseCapture();
+            POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ClientToScreen(hwnd, &screen);
+            HWND target = nullptr;
+            int targetRow = -1;
+            if (dropping && dropTarget(screen, target, targetRow)) dropRow(hwnd, row, target, targetRow);
         }
         return 0;
     case WM_CAPTURECHANGED:
         state->tracking = false;
+        state->dragging = false;
         return 0;
     case WM_LBUTTONDBLCLK: {
         int index = itemAt(hwnd, *state, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -560,6 +619,16 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (index < 0 || index >= count(*state)) return LB_ERR;
         choose(hwnd, *state, index);
         if (lParam) notify(hwnd, LBN_DBLCLK);
+        return index;
+    }
+    case LBM_USERDRAG: {
+        int index = static_cast<int>(static_cast<intptr_t>(wParam));
+        auto* drop = reinterpret_cast<const DROPROW*>(lParam);
+        if (!dragsRows(hwnd) || index < 0 || index >= count(*state) || !drop) return LB_ERR;
+        auto target = states.find(drop->target);
+        if (!target || !dragsRows(drop->target) || drop->targetRow < 0 || drop->targetRow > count(*target)) return LB_ERR;
+        choose(hwnd, *state, index);
+        if (IsWindow(drop->target)) dropRow(hwnd, index, drop->target, drop->targetRow);
         return index;
     }
     case LBM_SERVECOMBO:
