@@ -5,6 +5,7 @@
 #include "patch/patch.h"
 #include "resources/resources.h"
 #include "shell/messages.h"
+#include "shell/monitordlg.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/state.h"
@@ -57,6 +58,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
 
     for (int panel = 0; panel < PANEL_COUNT; ++panel)
         if (panelOpenFlag[panel]) SendMessage(mainWindow, WM_COMMAND, panelCommand[panel], 0);
+    if (monitorOpenFlag) SendMessage(mainWindow, WM_COMMAND, CMD_MIDI_MONITOR, 0);
     if (bankWindowOpenFlag) SendMessage(mainWindow, WM_COMMAND, CMD_BANK_WINDOW, 0);
 
     return runMessageLoop();

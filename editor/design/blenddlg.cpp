@@ -16,13 +16,8 @@ BOOL BLENDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK: {
-            BOOL translated = FALSE;
-            UINT mix = GetDlgItemInt(dialog, IDC_BLEND_MIX, &translated, FALSE);
-            if (!translated || mix > 100) {
-                MessageBeep(MB_ICONHAND);
-                MessageBox(dialog, "The mix must be a number from 0 to 100.", PROGRAM_TITLE, MB_ICONHAND | MB_OK);
-                return TRUE;
-            }
+            int mix = readPercentField(dialog, IDC_BLEND_MIX, 0, "The mix must be a number from 0 to 100.");
+            if (mix < 0) return TRUE;
             blendMix = (short)mix;
             EndDialog(dialog, IDOK);
             return TRUE;

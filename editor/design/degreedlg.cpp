@@ -16,13 +16,8 @@ BOOL DEGREEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK: {
-            BOOL translated = FALSE;
-            UINT degree = GetDlgItemInt(dialog, IDC_DEGREE, &translated, FALSE);
-            if (!translated || degree < 1 || degree > 100) {
-                MessageBeep(MB_ICONHAND);
-                MessageBox(dialog, "The degree must be a number from 1 to 100.", PROGRAM_TITLE, MB_ICONHAND | MB_OK);
-                return TRUE;
-            }
+            int degree = readPercentField(dialog, IDC_DEGREE, 1, "The degree must be a number from 1 to 100.");
+            if (degree < 0) return TRUE;
             mutationDegree = (short)degree;
             writeDesignSetting("degree", (long)degree);
             EndDialog(dialog, IDOK);

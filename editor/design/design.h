@@ -48,6 +48,9 @@ void blendPatch(unsigned char* record, const unsigned char* other, int mix, unsi
 // graph shows it, one transmission.
 void takeDesignedPatch(const unsigned char* patch, int step);
 
+// The percentage typed in a dialog's field, from minimum to 100; -1 after the refusal's error box.
+int readPercentField(HWND dialog, int id, int minimum, const char* refusal);
+
 // The Sound menu's commands.
 void mutateWorkingPatch(HWND mainWindow);
 void runMutationDegreeDialog(HWND mainWindow);

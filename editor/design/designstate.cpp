@@ -36,6 +36,15 @@ void writeDesignSetting(const char* key, long value) {
     WritePrivateProfileString(DESIGN_SECTION, key, text, SETTINGS_FILE);
 }
 
+int readPercentField(HWND dialog, int id, int minimum, const char* refusal) {
+    BOOL translated = FALSE;
+    UINT percent = GetDlgItemInt(dialog, id, &translated, FALSE);
+    if (translated && (int)percent >= minimum && percent <= 100) return (int)percent;
+    MessageBeep(MB_ICONHAND);
+    MessageBox(dialog, refusal, PROGRAM_TITLE, MB_ICONHAND | MB_OK);
+    return -1;
+}
+
 // The sections by offset range; an envelope names its parameters one by one.
 struct SectionRange {
     short lock, first, last;

@@ -14,6 +14,7 @@
 #include "patch/history.h"
 #include "patch/patch.h"
 #include "resources/resources.h"
+#include "shell/messages.h"
 #include "shell/state.h"
 
 HWND hillClimbHandle;
@@ -152,8 +153,7 @@ void toggleHillClimb(HWND hwnd) {
     loadDesignSettings();
     rounds = (unsigned char*)malloc(ROUND_COUNT * ROUND_SIZE);
     if (!rounds) {
-        MessageBeep(MB_ICONHAND);
-        MessageBox(hwnd, "Not enough memory! Unable to climb.", PROGRAM_TITLE, MB_ICONHAND);
+        errorBox(hwnd, "Not enough memory! Unable to climb.");
         return;
     }
     hillClimbHandle = CreateDialog(instanceHandle, MAKEINTRESOURCE(IDD_HILL_CLIMB), hwnd, HILLCLIMBDLG);

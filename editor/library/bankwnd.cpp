@@ -17,6 +17,10 @@ static short windowWasOpened;  // the window's place is saved only once it has b
 
 #define ROW_SIZE 96
 
+// Where the columns start, in dialog units: position, preset number, name, Source 1, Source 2.
+#define COLUMN_COUNT 5
+static const int columnStops[COLUMN_COUNT] = {14, 30, 48, 102, 168};
+
 // A row: the marks (loaded, changed, duplicate), the position from 1, the preset number plus base,
 // the name and the two sample names.
 static void formatRow(int bank, int slot, char* text) {
@@ -28,7 +32,7 @@ static void formatRow(int bank, int slot, char* text) {
     char sample1[SAMPLE_NAME_SIZE + 8], sample2[SAMPLE_NAME_SIZE + 8];
     sampleNameOf(record, SOURCE_1, sample1);
     sampleNameOf(record, SOURCE_2, sample2);
-    wsprintf(text, "%c%c%c %3d  %3d  %-12s  %s / %s", bank == OPEN_BANK && slot == loadedSlot ? '>' : ' ',
+    wsprintf(text, "%c%c%c\t%d\t%d\t%s\t%s\t%s", bank == OPEN_BANK && slot == loadedSlot ? '>' : ' ',
              marks & MARK_CHANGED ? '*' : ' ', marks & MARK_DUPLICATE ? '=' : ' ', slot + 1,
              getParam(record, PRESET_OFFSET) + base, name, sample1, sample2);
 }
@@ -67,7 +71,7 @@ static void fillList(int bank) {
         }
         if (b.count < MAX_PATCHES) {
             rowSlot[bank][rowCount[bank]++] = b.count;
-            SendMessage(list, LB_ADDSTRING, 0, (LPARAM)"          (after the last)");
+            SendMessage(list, LB_ADDSTRING, 0, (LPARAM)"\t(after the last)");
         }
     }
     if (top > 0 && top < rowCount[bank]) SendMessage(list, LB_SETTOPINDEX, (WPARAM)top, 0);
@@ -212,6 +216,8 @@ BOOL BANKWND(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         bankWindow = dialog;
         // The find text is never cut short: the field takes no more than it holds.
         SendDlgItemMessage(dialog, IDC_LIBRARY_FIND, EM_LIMITTEXT, FIND_SIZE - 1, 0);
+        for (int bank = 0; bank < LIBRARY_BANKS; ++bank)
+            SendDlgItemMessage(dialog, listOfBank[bank], LB_SETTABSTOPS, COLUMN_COUNT, (LPARAM)columnStops);
         placeBankWindow(dialog);
         refreshBankLists();
         selectSlot(OPEN_BANK, loadedSlot);

@@ -46,12 +46,28 @@ static int writeRecordsSafely(HWND owner, const char* path, const unsigned char*
     return 0;
 }
 
+// Whether the file still holds what the window read or last saved; a file that cannot be read counts
+// as changed only when it exists.
+static int fileIsAsRead(int bank) {
+    static unsigned char data[MAX_BANK_SIZE + 1];
+    HFILE file = _lopen(libraryBank[bank].path, OF_READ);
+    if (file == HFILE_ERROR) return 1;
+    UINT got = _lread(file, data, sizeof data);
+    _lclose(file);
+    const LibraryFile& read = libraryFile[bank];
+    return got == (UINT)(read.count * PATCH_SIZE) && memcmp(data, read.records, got) == 0;
+}
+
 int saveLibraryBank(HWND owner, int bank) {
     LibraryBank& b = libraryBank[bank];
     if (!b.path[0] || b.count == 0) {
         errorBox(owner, "No data to save!");
         return -1;
     }
+    // Another program's change of the file is not overwritten unasked.
+    if (!fileIsAsRead(bank) &&
+        !questionBox(owner, "The bank file has changed since it was read. Do you want to replace it?"))
+        return -1;
     if (writeRecordsSafely(owner, b.path, &b.records[0][0], b.count) != 0) return -1;
     takeFileCopy(bank);
     return 0;

@@ -9,6 +9,6 @@ static const DialogItemDef midiMonitorItems[] = {
 };
 
 const DialogResource midiMonitorDialog = {
-    MAKEINTRESOURCE(IDD_MIDI_MONITOR), WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    MAKEINTRESOURCE(IDD_MIDI_MONITOR), WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
     60, 40, 300, 176, "MIDI Monitor", "Arial", 8,
     midiMonitorItems, (int)(sizeof midiMonitorItems / sizeof midiMonitorItems[0])};

@@ -99,8 +99,7 @@ static void shutDown(HWND hwnd) {
         DestroyWindow(panelHandle[panel]);
         panelHandle[panel] = 0;
     }
-    if (monitorHandle) DestroyWindow(monitorHandle);
-    monitorHandle = 0;
+    closeMonitorAtShutdown();
     closeLibraryAtExit(hwnd);
     if (hillClimbHandle) DestroyWindow(hillClimbHandle);
     hillClimbHandle = 0;
@@ -119,8 +118,21 @@ static void shutDown(HWND hwnd) {
     PostQuitMessage(0);
 }
 
+// The change prompt of Close, Alt+F4 and Exit: beyond Yes and No it offers Cancel, which keeps the
+// editor open with the patch. -1 keeps the window: Cancel, or a save that failed.
+static int closingPrompt(HWND hwnd) {
+    if (!warnings || !patchIsLoaded() || !patchHasChanged()) return 0;
+    MessageBeep(MB_ICONQUESTION);
+    int answer = MessageBox(hwnd, "Patch has changed. Do you want to save the changes?", PROGRAM_TITLE,
+                            MB_ICONQUESTION | MB_YESNOCANCEL);
+    if (answer == IDCANCEL) return -1;
+    if (answer != IDYES) return 0;
+    SendMessage(hwnd, WM_COMMAND, CMD_SAVE_PATCH, 0);
+    return patchHasChanged() ? -1 : 0;
+}
+
 void closeMainWindow(HWND hwnd) {
-    if (changePrompt(hwnd) != 0) return;
+    if (closingPrompt(hwnd) != 0) return;
     if (libraryChangePrompt(hwnd) != 0) return;
     DestroyWindow(hwnd);
 }

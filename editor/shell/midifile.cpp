@@ -8,6 +8,7 @@
 #include "midi/midiin.h"
 #include "midi/midiout.h"
 #include "resources/resources.h"
+#include "shell/editmenu.h"
 #include "shell/state.h"
 
 #define ANIMATION_TIMER 1
@@ -112,7 +113,9 @@ void endPlayback(HWND hwnd) {
     openMidiInput(gadgetHandle[STAFF_GADGET]);
     openMidiOutput(gadgetHandle[STAFF_GADGET]);
     sendProgram();
-    // Edits made while the file played were not sent: the synthesiser gets the patch the screen shows.
+    // Edits made while the file played were not sent: the synthesiser gets the patch the screen shows,
+    // so a comparison with the bank's version is over.
+    endCompare();
     sendPatch();
     playing = 0;
     if (timerIdentifier) KillTimer(hwnd, timerIdentifier);

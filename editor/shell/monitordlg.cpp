@@ -14,13 +14,38 @@
 #include "shell/state.h"
 
 HWND monitorHandle;
+short monitorOpenFlag;
+short monitorPlaced;
+POINT monitorPosition;
 
 #define MONITOR_TIMER 1
 #define MONITOR_PERIOD_MS 100
 
+// Kept while the monitor is open, so that it reopens where it was, also at the next start.
+static void rememberMonitorPosition(HWND dialog) {
+    if (monitorHandle != dialog) return;
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    monitorPosition.x = frame.left;
+    monitorPosition.y = frame.top;
+    monitorPlaced = 1;
+}
+
+// Never placed, the monitor opens where its template puts it; a remembered position from which no part
+// of the caption is on a screen gives way to that one.
+static void placeMonitor(HWND dialog) {
+    if (!monitorPlaced) return;
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    OffsetRect(&frame, monitorPosition.x - frame.left, monitorPosition.y - frame.top);
+    if (!IsCaptionOnScreen(&frame)) return;
+    SetWindowPos(dialog, HWND_TOP, monitorPosition.x, monitorPosition.y, 0, 0, SWP_NOSIZE);
+}
+
 void toggleMonitor(HWND hwnd) {
     HMENU menu = GetMenu(hwnd);
     if (monitorHandle) {
+        rememberMonitorPosition(monitorHandle);
         DestroyWindow(monitorHandle);
         monitorHandle = 0;
         CheckMenuItem(menu, CMD_MIDI_MONITOR, MF_BYCOMMAND | MF_UNCHECKED);
@@ -28,6 +53,15 @@ void toggleMonitor(HWND hwnd) {
     }
     monitorHandle = CreateDialog(instanceHandle, MAKEINTRESOURCE(IDD_MIDI_MONITOR), hwnd, MONITORDLG);
     if (monitorHandle) CheckMenuItem(menu, CMD_MIDI_MONITOR, MF_BYCOMMAND | MF_CHECKED);
+    else MessageBeep(MB_ICONHAND);
+}
+
+void closeMonitorAtShutdown() {
+    monitorOpenFlag = monitorHandle != 0;
+    if (!monitorHandle) return;
+    rememberMonitorPosition(monitorHandle);
+    DestroyWindow(monitorHandle);
+    monitorHandle = 0;
 }
 
 // The lines shown, oldest first, in a ring of their own.
@@ -119,6 +153,7 @@ static void copyMonitorLines(HWND dialog) {
 BOOL MONITORDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
+        placeMonitor(dialog);
         startMonitor();
         firstShownLine = 0;
         shownLineCount = 0;
@@ -130,6 +165,9 @@ BOOL MONITORDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         takeMonitorLines(dialog);
         return TRUE;
+    case WM_MOVE:
+        rememberMonitorPosition(dialog);
+        return FALSE;
     case WM_DRAWITEM:
         drawMonitorLine((const DRAWITEMSTRUCT*)lParam);
         return TRUE;

@@ -9,6 +9,7 @@
 #include "midi/midiin.h"
 #include "midi/midiout.h"
 #include "patch/patch.h"
+#include "shell/monitordlg.h"
 #include "shell/state.h"
 
 // The gadget sections in the order they are read and written, and the panel sections in panel order.
@@ -37,6 +38,11 @@ void readPath(LPCSTR key, char* path) {
     char text[2 * APPLICATION_PATH_SIZE];
     int length = GetPrivateProfileString("configuration", key, path, text, sizeof text, SETTINGS_FILE);
     if (length < APPLICATION_PATH_SIZE) lstrcpy(path, text);
+}
+
+static int hasKey(LPCSTR section, LPCSTR key) {
+    char text[2];
+    return GetPrivateProfileString(section, key, "", text, sizeof text, SETTINGS_FILE) > 0;
 }
 
 static void writeInt(LPCSTR section, LPCSTR key, long value) {
@@ -117,6 +123,9 @@ int loadSettings(int showState) {
     }
     for (int panel = 0; panel < PANEL_COUNT; ++panel)
         readPlace(panelSection[panel], &panelOpenFlag[panel], &rememberedPosition[panel]);
+    // The monitor's section exists once the monitor has been open with the settings kept.
+    monitorPlaced = hasKey("monitor", "x") && hasKey("monitor", "y");
+    if (monitorPlaced) readPlace("monitor", &monitorOpenFlag, &monitorPosition);
     readPlace("librarian", &bankWindowOpenFlag, &bankWindowPosition);
     // A path that fills the buffer may have been cut short: it would name another file.
     if (GetPrivateProfileString("librarian", "other", "", otherBankPath, PATH_SIZE, SETTINGS_FILE) >= PATH_SIZE - 1)
@@ -158,6 +167,7 @@ void saveSettings(HWND hwnd) {
         int gadget = gadgetOfSection[i];
         writePlace(gadgetSection[i], gadgetOpenFlag[gadget], gadgetPosition[gadget]);
     }
+    if (monitorPlaced) writePlace("monitor", monitorOpenFlag, monitorPosition);
     if (!patchIsLoaded()) return;
     for (int panel = 0; panel < PANEL_COUNT; ++panel)
         writePlace(panelSection[panel], panelOpenFlag[panel], rememberedPosition[panel]);

@@ -27,6 +27,9 @@ BOOL UPLOADGAPDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
                 MessageBeep(MB_ICONHAND);
                 MessageBox(dialog, "The gap must be a number of milliseconds from 0 to 1000.", PROGRAM_TITLE,
                            MB_ICONHAND | MB_OK);
+                // The refused text is selected, so that what is typed next replaces it.
+                SetFocus(GetDlgItem(dialog, IDC_UPLOAD_GAP));
+                SendDlgItemMessage(dialog, IDC_UPLOAD_GAP, EM_SETSEL, 0, -1);
                 return TRUE;
             }
             char text[16];

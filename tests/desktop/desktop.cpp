@@ -1,4 +1,4 @@
-// A virtual desktop for end-to-end tests: Xvfb, openbox and the X tools, each a process of the test's.
+// A virtual desktop for end-to-end tests: Xvfb, a window manager and the X tools, each a process of the test's.
 #include "desktop.h"
 
 #include <fcntl.h>
@@ -130,7 +130,7 @@ std::map<std::string, std::string> environment(const std::map<std::string, std::
     return env;
 }
 
-Desktop::Desktop() {
+Desktop::Desktop(const std::string& windowManagerName) {
     int fds[2];
     if (pipe(fds) != 0) {
         ADD_FAILURE() << "no pipe";
@@ -149,11 +149,13 @@ Desktop::Desktop() {
         return;
     }
     display = std::stoi(number);
-    windowManager = Process({"openbox", "--sm-disable"}, environment({{"DISPLAY", displayName()}, {"WAYLAND_DISPLAY", ""}}));
+    std::vector<std::string> command{windowManagerName};
+    if (windowManagerName == "openbox") command.push_back("--sm-disable");
+    windowManager = Process(command, environment({{"DISPLAY", displayName()}, {"WAYLAND_DISPLAY", ""}}));
     auto deadline = Clock::now() + std::chrono::seconds(15);
     while (tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") == std::string::npos) {
         if (Clock::now() > deadline) {
-            ADD_FAILURE() << "openbox did not start (scripts/setup installs it)";
+            ADD_FAILURE() << windowManagerName << " did not start (scripts/setup installs it)";
             display = -1;
             return;
         }
@@ -200,6 +202,26 @@ unsigned long Desktop::activeWindow() const {
     return out.empty() ? 0 : std::stoul(out);
 }
 
+bool Desktop::becomesActive(unsigned long window) const {
+    auto deadline = Clock::now() + std::chrono::seconds(3);
+    do {
+        if (activeWindow() == window) return true;
+        pause(50);
+    } while (Clock::now() < deadline);
+    return false;
+}
+
+void Desktop::activate(unsigned long window) const {
+    tool({"xdotool", "windowactivate", "--sync", std::to_string(window)});
+}
+
+Desktop::Point Desktop::frameCorner(unsigned long window) const {
+    Geometry inner = geometry(window);
+    std::vector<int> frame = frameExtents(window);
+    if (frame.size() != 4) return Point{inner.x, inner.y};
+    return Point{inner.x - frame[0], inner.y - frame[2]};
+}
+
 Desktop::Geometry Desktop::geometry(unsigned long window) const {
     std::string info = tool({"xwininfo", "-id", std::to_string(window)});
     auto field = [&](const char* name) {
@@ -237,6 +259,11 @@ void Desktop::type(const std::string& text) const { tool({"xdotool", "type", "--
 
 void Desktop::click(int x, int y) const {
     tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+void Desktop::releaseKeys() const {
+    tool({"xdotool", "keyup", "--delay", "0", "Alt_L", "Alt_R", "Control_L", "Control_R", "Shift_L", "Shift_R", "F4",
+          "Return", "Escape", "space"});
 }
 
 // xwd's picture of a window: a header of big-endian words, a colour table, then the pixels.

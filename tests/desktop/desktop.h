@@ -1,10 +1,11 @@
-// A virtual desktop for end-to-end tests: an Xvfb of its own (its display chosen by the server) with the
-// openbox window manager, the X tools a person's actions are made with, and a program started on it.
+// A virtual desktop for end-to-end tests: an Xvfb of its own (its display chosen by the server) with a
+// window manager (openbox or icewm), the X tools a person's actions are made with, and a program started on it.
 #pragma once
 
 #include <sys/types.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ std::map<std::string, std::string> environment(const std::map<std::string, std::
 
 class Desktop {
 public:
-    Desktop();  // fails the test when the server or the window manager does not start
+    // Fails the test when the server or the window manager ("openbox" or "icewm") does not start.
+    explicit Desktop(const std::string& windowManagerName = "openbox");
     ~Desktop();
     bool ready() const { return display >= 0; }
     std::string displayName() const { return ":" + std::to_string(display); }
@@ -47,6 +49,14 @@ public:
     unsigned long waitForWindow(const std::string& namePattern) const;
     bool windowGone(unsigned long window) const;  // waits up to 10 s
     unsigned long activeWindow() const;
+    bool becomesActive(unsigned long window) const;  // waits up to 3 s for the desktop's activation
+    void activate(unsigned long window) const;  // as a click on its title bar would, waiting for it
+    // The frame's outer top left corner on the screen: the window's own area less the desktop's frame.
+    struct Point {
+        int x = 0, y = 0;
+        bool operator==(const Point&) const = default;
+    };
+    Point frameCorner(unsigned long window) const;
     // Where a window's own area is on the screen, and the desktop's frame around it.
     struct Geometry {
         int x = 0, y = 0, width = 0, height = 0;
@@ -57,6 +67,7 @@ public:
     void key(const std::string& keys) const;  // xdotool key names, spaced
     void type(const std::string& text) const;
     void click(int x, int y) const;         // the left button, at a screen point
+    void releaseKeys() const;               // every modifier and key a round may have left held
     // A window's pixels, as 0xRRGGBB, row by row.
     struct Picture {
         int width = 0, height = 0;
@@ -70,6 +81,10 @@ private:
     Process server;
     Process windowManager;
 };
+
+inline std::ostream& operator<<(std::ostream& out, const Desktop::Point& p) {
+    return out << "(" << p.x << ", " << p.y << ")";
+}
 
 // Processor time a process used (user and system), in clock ticks.
 long processorTicks(pid_t pid);

@@ -10,64 +10,12 @@
 #include <sstream>
 #include <thread>
 
-#include "desktop.h"
-#include "korvan_e2e.h"
+#include "desktop_editor.h"
 
 namespace {
 
 using desktop::Desktop;
-using desktop::Process;
-
-// The editor on the desktop, with no script (a script would run it headless): a bank of five patches,
-// the capturing output chosen in the settings and the change prompt off, so that it starts at Load Patch.
-struct DesktopEditor {
-    Desktop desk;
-    e2e::Sandbox sandbox;
-    std::string transcript = sandbox.path("transcript.txt");
-    Process editor;
-
-    DesktopEditor() {
-        if (!desk.ready()) return;
-        std::string bank = sandbox.path("five.cbk");
-        korvan::makeBank(bank, {"--count", "5"});
-        e2e::writeFile(sandbox.path("devices.txt"),
-                       korvan::outputDevice("Virtual Wave Blaster", sandbox.path("capture.mid")) + "\n");
-        e2e::writeFile(sandbox.windir + "/korvan.ini", "[configuration]\nmidiout=201\n[options]\nwarnings=0\n");
-        editor = Process({e2e::binary("korvan"), bank},
-                         desktop::environment({{"DISPLAY", desk.displayName()},
-                                               {"WAYLAND_DISPLAY", ""},
-                                               {"QT_QPA_PLATFORM", ""},
-                                               // The virtual desktop has no session bus: Qt is told so
-                                               // rather than left looking for one.
-                                               {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
-                                               {"ZANTRA_SCRIPT", ""},
-                                               {"ZANTRA_TRANSCRIPT", transcript},
-                                               {"ZANTRA_MIDI", sandbox.path("devices.txt")},
-                                               {"ZANTRA_WINDIR", sandbox.windir},
-                                               {"ZANTRA_RUNTIME", sandbox.runtime},
-                                               {"XDG_RUNTIME_DIR", sandbox.xdgRuntime},
-                                               {"TMPDIR", sandbox.tmp}}),
-                         sandbox.path("stderr.txt"));
-    }
-
-    std::vector<std::string> titles() const {
-        std::vector<std::string> out;
-        std::istringstream lines(e2e::readFile(transcript));
-        for (std::string line; std::getline(lines, line);) {
-            auto f = e2e::fields(line);
-            if (f.size() == 3 && f[0] == "title" && f[1] == "ZantraKorvan") out.push_back(f[2]);
-        }
-        return out;
-    }
-
-    // Percent of one processor the editor takes over three seconds.
-    int processorPercent() {
-        long before = desktop::processorTicks(editor.pid());
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        long after = desktop::processorTicks(editor.pid());
-        return static_cast<int>((after - before) * 100 / (3 * sysconf(_SC_CLK_TCK)));
-    }
-};
+using desktop::DesktopEditor;
 
 // The pixels of a rectangle of a picture hold the face, the shadow or frame and the light edge of a drawn
 // button, not one colour of a blank box.
@@ -114,6 +62,7 @@ TEST(Desktop, the_patch_name_dialog_takes_typed_text_and_a_click_on_its_ok_butto
     unsigned long dialog = e.desk.waitForWindow("^Patch Name$");
     ASSERT_TRUE(dialog);
     EXPECT_LT(e.processorPercent(), 5);
+    EXPECT_EQ(e.desk.activeWindow(), dialog) << "a modal dialog is the active window while it is open";
     e.desk.key("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
                "BackSpace BackSpace BackSpace");
     e.desk.type("DESKTOP");
@@ -153,9 +102,8 @@ TEST(Desktop, the_frame_is_on_the_screen_dialogs_keep_their_size_and_their_butto
     std::string actions = e.desk.property(dialog, "_NET_WM_ALLOWED_ACTIONS");
     EXPECT_EQ(actions.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << actions;
     EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
-    // openbox draws the buttons of the actions it allows: the dialog's title bar has the close button
-    // alone, the main window's its minimise and maximise buttons too.
-    EXPECT_EQ(actions.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << actions;
+    // openbox allows minimising every window of the dialog type (the only other types it would draw
+    // without that button are never made active), so the dialog's close button is what is held here.
     EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
     std::string mainActions = e.desk.property(main, "_NET_WM_ALLOWED_ACTIONS");
     for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE"})
@@ -163,7 +111,8 @@ TEST(Desktop, the_frame_is_on_the_screen_dialogs_keep_their_size_and_their_butto
     // Still a dialog of the main window.
     EXPECT_NE(e.desk.property(dialog, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
     EXPECT_NE(e.desk.property(dialog, "WM_TRANSIENT_FOR").find("window id #"), std::string::npos);
-    EXPECT_EQ(e.desk.property(main, "_NET_WM_WINDOW_TYPE").find("TOOLBAR"), std::string::npos);
+    for (unsigned long window : {main, dialog})
+        EXPECT_EQ(e.desk.property(window, "_NET_WM_WINDOW_TYPE").find("TOOLBAR"), std::string::npos);
 
     // OK and Cancel at (185, 21) and (185, 41), 50 by 14 dialog units: drawn, not blank boxes.
     Desktop::Picture picture = e.desk.photograph(dialog);

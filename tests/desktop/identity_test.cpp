@@ -90,8 +90,11 @@ TEST(DesktopIdentity, every_window_of_the_installed_editor_carries_korvans_icon_
             ASSERT_EQ(installed.size(), static_cast<size_t>(size * size));
             EXPECT_TRUE(premultiplied(icons[size]) == premultiplied(installed)) << "the " << side << " pixel icon of window " << window;
         }
+        // On X11 a taskbar matches the window with the installed entry by its class.
         EXPECT_EQ(desk.tool({"xprop", "-id", std::to_string(window), "WM_CLASS"}), "WM_CLASS(STRING) = \"korvan\", \"korvan\"\n");
     }
+    std::string entry = e2e::readFile(prefix + "/share/applications/korvan.desktop");
+    EXPECT_NE(entry.find("\nStartupWMClass=korvan\n"), std::string::npos) << entry;
     desk.key("Escape");
     ASSERT_TRUE(desk.windowGone(dialog));
 }

@@ -52,19 +52,31 @@ TEST(DesktopLibrarian, the_window_shows_after_ctrl_j_and_takes_drags_between_its
     ASSERT_TRUE(window) << "the bank window is mapped";
     Desktop::Geometry at = desk.geometry(window);
     EXPECT_GT(at.width, 600);
-    // A click into its find field makes it the active window, whose keys it takes.
-    desk.click(at.x + 100, at.y + 15);
+    // Active to take its keys at once; the window manager takes a moment to say so.
     for (int i = 0; i < 40 && desk.activeWindow() != window; ++i) usleep(50000);
     EXPECT_EQ(desk.activeWindow(), window);
 
+    // Its pixels: the open bank's list, white, holds the text of its rows.
+    Desktop::Picture picture = desk.photograph(window);
+    ASSERT_EQ(picture.width, at.width);
+    int white = 0, ink = 0;
+    for (int y = 47; y < 47 + 5 * 12; ++y)
+        for (int x = 8; x < 300; ++x) {
+            unsigned c = picture.at(x, y);
+            white += c == 0xFFFFFF;
+            ink += c == 0x000000;
+        }
+    EXPECT_GT(white, 1000);
+    EXPECT_GT(ink, 100) << "the rows' text is drawn";
+
     // Rows are 12 pixels high from 47 pixels down; the open bank's list starts 6 pixels in, the
-    // other's 324. A press, a move in steps and a release, as a hand makes them.
+    // other's 375. A press, a move in steps and a release, as a hand makes them.
     auto drag = [&](int x1, int y1, int x2, int y2) {
         desk.tool({"xdotool", "mousemove", std::to_string(x1), std::to_string(y1), "sleep", "0.1", "mousedown", "1",
                    "sleep", "0.1", "mousemove", std::to_string(x1 + 8), std::to_string(y1 + 8), "sleep", "0.1",
                    "mousemove", std::to_string(x2), std::to_string(y2), "sleep", "0.1", "mouseup", "1", "sleep", "0.2"});
     };
-    drag(at.x + 380, at.y + 53, at.x + 60, at.y + 53 + 24);       // the other's first onto slot 3
+    drag(at.x + 420, at.y + 53, at.x + 60, at.y + 53 + 24);       // the other's first onto slot 3
     drag(at.x + 60, at.y + 53, at.x + 60, at.y + 53 + 4 * 12);    // slot 1 to slot 5
     desk.key("ctrl+s");
     desk.key("alt+F4");

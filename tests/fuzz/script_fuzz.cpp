@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         UINT chosen = 0;
         switch (rounds % 5) {
         case 0:
-            if (automation::takeMessageBoxAnswer(answer) && answer != "yes" && answer != "no" && answer != "ok")
+            if (automation::takeMessageBoxAnswer(answer) && answer != "yes" && answer != "no" && answer != "ok" &&
+                answer != "cancel")
                 __builtin_trap();
             break;
         case 1:

@@ -133,6 +133,7 @@ BOOL GetScrollRange(HWND hwnd, int bar, int* minimum, int* maximum);
 #define LBS_SORT 0x0002L
 #define LBS_OWNERDRAWFIXED 0x0010L
 #define LBS_NOINTEGRALHEIGHT 0x0100L
+#define LBS_USETABSTOPS 0x0080L  // a tab in a row's text moves on to the next tab stop (LB_SETTABSTOPS)
 #define LBS_MULTICOLUMN 0x0200L
 #define LBS_WANTKEYBOARDINPUT 0x0400L
 #define LBS_DISABLENOSCROLL 0x1000L
@@ -155,6 +156,7 @@ BOOL GetScrollRange(HWND hwnd, int bar, int* minimum, int* maximum);
 #define LB_SETTOPINDEX 0x0197
 #define LB_SETCOLUMNWIDTH 0x0195
 #define LB_SETCOUNT 0x01A7
+#define LB_SETTABSTOPS 0x0192  // wParam stops, lParam an int array of them in dialog units
 #define LBN_SELCHANGE 1
 #define LBN_DBLCLK 2
 // A dragged row let go over a list of LBS_DRAGROWS: sent to that list's parent, wParam its identifier,

@@ -221,6 +221,7 @@
 // Message boxes.
 #define MB_OK 0x0000
 #define MB_OKCANCEL 0x0001
+#define MB_YESNOCANCEL 0x0003
 #define MB_YESNO 0x0004
 #define MB_ICONHAND 0x0010
 #define MB_ICONSTOP MB_ICONHAND

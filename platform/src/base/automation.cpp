@@ -142,7 +142,7 @@ bool onlyAnswersLeft() {
 
 bool takeMessageBoxAnswer(std::string& answer) {
     const std::string* line = peekLine();
-    if (line && (*line == "yes" || *line == "no" || *line == "ok")) {
+    if (line && (*line == "yes" || *line == "no" || *line == "ok" || *line == "cancel")) {
         answer = *line;
         ++nextLine;
         return true;

@@ -7,12 +7,15 @@
 //   rows WINDOW ID              a list box's rows into the transcript: row <window> <id> <index> <text>
 //
 // In a dialog's answer WINDOW is left out: a step whose second word is a number means the dialog.
+#include <QString>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "automation.h"
+#include "codepage.h"
 #include "controls/controls.h"
 #include "services.h"
 
@@ -209,19 +212,9 @@ bool pushStep(HWND defaultWindow, const std::vector<std::string>& words, std::st
     return clickButton(defaultWindow, words, error, false);
 }
 
-// The script is UTF-8; the programs' text is 8-bit: characters up to U+00FF become one byte.
-std::string toLatin1(const std::string& text) {
-    std::string bytes;
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
-            bytes += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F));
-            ++i;
-        } else {
-            bytes += static_cast<char>(c);
-        }
-    }
-    return bytes;
+// The script is UTF-8; the programs' text is 8-bit, in their code page.
+std::string toCodePage(const std::string& text) {
+    return wm::fromDesktopText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 bool typeStep(HWND defaultWindow, const std::vector<std::string>& words, std::string& error) {
@@ -234,7 +227,7 @@ bool typeStep(HWND defaultWindow, const std::vector<std::string>& words, std::st
     }
     std::string text;
     for (size_t i = next; i < words.size(); ++i) text += (i > next ? " " : "") + words[i];
-    text = toLatin1(text);
+    text = toCodePage(text);
     SetFocus(control);
     SendMessage(control, EM_SETSEL, 0, -1);
     // Nothing to type over the selection: it is deleted, as a person clears a field.

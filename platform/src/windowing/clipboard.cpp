@@ -10,20 +10,22 @@
 
 #include "automation.h"
 #include "automation_steps.h"
+#include "codepage.h"
 #include "window_internal.h"
+#include "controls/controls.h"
 
 namespace {
 
 bool clipboardOpen = false;
 bool hasText = false;
-std::string clipboardText;
+std::string heldText;
 
 bool clipboardStep(HWND, const std::vector<std::string>& words, std::string& error) {
     if (words.size() != 1) {
         error = "expected: clipboard";
         return false;
     }
-    automation::transcribe({"clipboard", hasText ? clipboardText : std::string()});
+    automation::transcribe({"clipboard", hasText ? heldText : std::string()});
     return true;
 }
 
@@ -37,7 +39,7 @@ BOOL OpenClipboard(HWND) {
 
 BOOL EmptyClipboard() {
     if (!clipboardOpen) return FALSE;
-    clipboardText.clear();
+    heldText.clear();
     hasText = false;
     return TRUE;
 }
@@ -48,12 +50,12 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL data) {
     if (!text) return nullptr;
     // The text ends at its zero, or at the end of the block when it has none.
     DWORD size = GlobalSize(data);
-    clipboardText.assign(text, strnlen(text, size));
+    heldText.assign(text, strnlen(text, size));
     hasText = true;
     GlobalUnlock(data);
     GlobalFree(data);
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        application->clipboard()->setText(QString::fromLatin1(clipboardText.data(), clipboardText.size()));
+        application->clipboard()->setText(wm::toDesktopText(heldText));
     return data;
 }
 
@@ -64,6 +66,19 @@ BOOL CloseClipboard() {
     clipboardOpen = false;
     return TRUE;
 }
+
+namespace controls {
+std::string clipboardText() {
+    std::string text = heldText;
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QString desktop = application->clipboard()->text();
+        if (!desktop.isEmpty()) text = wm::fromDesktopText(desktop);
+    }
+    size_t lineEnd = text.find_first_of("\r\n");
+    if (lineEnd != std::string::npos) text.resize(lineEnd);
+    return text;
+}
+}  // namespace controls
 
 namespace automation {
 void registerClipboardStep() { registerStep("clipboard", clipboardStep); }

@@ -4,6 +4,7 @@
 
 #include "automation.h"
 #include "registry.h"
+#include "codepage.h"
 #include "window_internal.h"
 
 namespace {
@@ -13,9 +14,7 @@ LRESULT setText(HWND hwnd, LPCSTR text) {
     if (!w) return FALSE;
     w->title = text ? text : "";
     if (wm::isTopLevel(w)) {
-        QString shown = QString::fromUtf8(w->title.c_str());
-        if (shown.contains(QChar::ReplacementCharacter)) shown = QString::fromLatin1(w->title.c_str());
-        if (w->frame) w->frame->setWindowTitle(shown);
+        if (w->frame) w->frame->setWindowTitle(wm::toDesktopText(w->title));
         registry::publishWindow(w->registryId, w->windowClass->name, w->title);
         automation::transcribe({"title", w->windowClass->name, w->title});
     }

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "automation.h"
+#include "codepage.h"
 #include "window_internal.h"
 
 namespace {
@@ -325,7 +326,9 @@ void keyFromQt(QKeyEvent* event, bool down) {
     e.kind = down ? InputEvent::KeyDown : InputEvent::KeyUp;
     e.virtualKey = virtualKeyOf(event->key());
     QString text = event->text();
-    if (text.size() == 1 && text[0].unicode() < 256) e.character = text[0].unicode();
+    // A typed character reaches the program in its code page; one the code page lacks is not typed.
+    std::u32string characters = text.toStdU32String();
+    if (characters.size() == 1 && codeOfCharacter(characters[0]) > 0) e.character = codeOfCharacter(characters[0]);
     if (e.virtualKey == 0 && e.character == 0) return;
     Qt::KeyboardModifiers modifiers = event->modifiers();
     e.ctrl = modifiers & Qt::ControlModifier;

@@ -14,6 +14,7 @@
 
 #include "automation.h"
 #include "resource_lookup.h"
+#include "codepage.h"
 #include "window_internal.h"
 
 struct Menu {
@@ -55,8 +56,7 @@ HMENU newMenu(bool popup) {
 QString qtText(const std::string& text) {
     std::string shown = text;
     std::replace(shown.begin(), shown.end(), '\b', '\t');
-    QString utf8 = QString::fromUtf8(shown.c_str());
-    return utf8.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(shown.c_str()) : utf8;
+    return wm::toDesktopText(shown);
 }
 
 HWND commandTarget(Menu* m) {

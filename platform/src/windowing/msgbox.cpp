@@ -4,7 +4,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "automation.h"
+#include "codepage.h"
 #include "window_internal.h"
 
 namespace {
@@ -29,28 +34,40 @@ QMessageBox::Icon qtIcon(UINT type) {
     }
 }
 
-QString qtText(const char* text) {
-    QString utf8 = QString::fromUtf8(text);
-    return utf8.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(text) : utf8;
+QString qtText(const char* text) { return wm::toDesktopText(text); }
+
+// The buttons' names in the transcript and the answers each set takes; the first answer is the default.
+struct ButtonSet {
+    UINT buttons;
+    const char* name;
+    std::vector<std::string> answers;
+};
+const ButtonSet buttonSets[] = {
+    {MB_OK, "ok", {"ok"}},
+    {MB_OKCANCEL, "okcancel", {"cancel", "ok"}},
+    {MB_YESNO, "yesno", {"no", "yes"}},
+    {MB_YESNOCANCEL, "yesnocancel", {"no", "yes", "cancel"}},
+};
+
+const ButtonSet& buttonSetOf(UINT type) {
+    for (const ButtonSet& set : buttonSets)
+        if (set.buttons == (type & 0x0F)) return set;
+    return buttonSets[0];
 }
 
 int scriptedAnswer(const std::string& caption, const std::string& text, UINT type) {
-    UINT buttons = type & 0x0F;
-    bool yesNo = buttons == MB_YESNO;
-    bool okCancel = buttons == MB_OKCANCEL;
+    const ButtonSet& set = buttonSetOf(type);
     std::string answer;
     if (automation::takeMessageBoxAnswer(answer)) {
-        bool fits = yesNo ? (answer == "yes" || answer == "no") : okCancel ? (answer == "ok" || answer == "no")
-                                                                            : answer == "ok";
-        if (!fits) {
+        // "no" also answers OK and Cancel's box, as its Cancel.
+        if (set.buttons == MB_OKCANCEL && answer == "no") answer = "cancel";
+        if (std::find(set.answers.begin(), set.answers.end(), answer) == set.answers.end()) {
             automation::scriptProblem(answer, "not an answer for this message box; it takes its default");
             answer.clear();
         }
     }
-    if (answer.empty()) answer = yesNo ? "no" : okCancel ? "cancel" : "ok";
-    if (okCancel && answer == "no") answer = "cancel";
-    automation::transcribe({"msgbox", caption, text, iconName(type), yesNo ? "yesno" : okCancel ? "okcancel" : "ok",
-                            answer});
+    if (answer.empty()) answer = set.answers.front();
+    automation::transcribe({"msgbox", caption, text, iconName(type), set.name, answer});
     if (answer == "yes") return IDYES;
     if (answer == "no") return IDNO;
     if (answer == "cancel") return IDCANCEL;
@@ -77,6 +94,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
+    } else if (buttons == MB_YESNOCANCEL) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
     } else if (buttons == MB_OKCANCEL) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Ok);

@@ -8,6 +8,7 @@
 
 #include "automation.h"
 #include "registry.h"
+#include "codepage.h"
 #include "window_internal.h"
 
 Window::Window() = default;
@@ -31,12 +32,6 @@ std::shared_ptr<WindowClass> findClass(LPCSTR name) {
     return nullptr;
 }
 
-QString toQt(const std::string& text) {
-    // Texts are 8-bit; valid UTF-8 shows as such, anything else as Latin-1.
-    QString utf8 = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (!utf8.contains(QChar::ReplacementCharacter)) return utf8;
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 void removeFrom(std::vector<HWND>& list, HWND hwnd) {
     list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
@@ -287,10 +282,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
             if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
             if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
             w->frame->setWindowFlags(flags);
-            if (ownerFrame && !(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX))) wm::offerOnlyClose(w->frame.get());
         }
         w->desktopFrame = wm::expectedDesktopFrame(w);
-        w->frame->setWindowTitle(toQt(w->title));
+        w->frame->setWindowTitle(wm::toDesktopText(w->title));
         w->client = std::make_unique<wm::ClientWidget>(hwnd, w->frame.get());
         w->client->show();
         topLevels.push_back(hwnd);

@@ -58,6 +58,8 @@ struct Window {
     RECT rect{};  // the window rectangle: in the parent's client coordinates, on the screen for a top-level
     RECT normalRect{};  // the rectangle while neither minimised nor maximised
     QMargins desktopFrame;  // a top-level window's frame drawn by the desktop around its Qt widget; none headless
+    bool frameAwaited = false;  // shown, and the desktop has not yet told the frame it drew around it
+    std::vector<QPoint> requestedPlaces;  // inner corners asked of the desktop that it has not yet confirmed
     std::string title;
     bool minimized = false;
     bool maximized = false;
@@ -104,12 +106,12 @@ HWND windowFromScreenPoint(POINT point, bool enabledOnly);
 // Geometry changed by the desktop (a real window manager): the rectangle, the frame's outer one, follows and
 // WM_MOVE/WM_SIZE go out. The desktop's frame becomes known once a window is shown: a window that the user
 // may resize keeps its rectangle and its client area shrinks, one that keeps its size keeps its client area.
-void frameGeometryChanged(HWND hwnd);
+// Until the desktop tells a newly shown window's frame, a frame of none is not believed (lastLook: the
+// last look for it, which takes what there is).
+void frameGeometryChanged(HWND hwnd, bool lastLook = false);
 bool hasDesktopFrames();  // false headless
 int captionPixels();      // the height of the desktop's title bar, as last seen; the menu bar's before
 QMargins expectedDesktopFrame(const Window* w);  // the frame a new top-level window will get, as last seen
-// A dialog's title bar with the close button alone, on a window manager that does not follow the flags.
-void offerOnlyClose(QWidget* frame);
 
 // Painting.
 void ensureImage(Window* w);

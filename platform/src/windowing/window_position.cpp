@@ -93,6 +93,12 @@ void applyGeometry(Window* w) {
         if (!w->maximized && !w->minimized) {
             // Equal minimum and maximum sizes tell the desktop that the window cannot be resized.
             if (keepsItsSize(w)) w->frame->setFixedSize(width, height);
+            QPoint place(inner.x, inner.y);
+            if (hasDesktopFrames() && w->frame->isVisible() && w->frame->geometry().topLeft() != place) {
+                // The desktop confirms each move later, in order; the few last are kept to know them.
+                if (w->requestedPlaces.size() >= 8) w->requestedPlaces.erase(w->requestedPlaces.begin());
+                w->requestedPlaces.push_back(place);
+            }
             w->frame->setGeometry(inner.x, inner.y, width, height);
         }
         w->frame->settingGeometry = false;
@@ -126,7 +132,18 @@ QMargins expectedDesktopFrame(const Window* w) {
     return captioned ? lastDesktopFrame : QMargins();
 }
 
-void frameGeometryChanged(HWND hwnd) {
+// A move that the desktop confirms late: the place of a request older than the newest one. Once the
+// newest is confirmed, the older ones are done with.
+static bool staleConfirmation(Window* w, QPoint place) {
+    auto& asked = w->requestedPlaces;
+    auto found = std::find(asked.begin(), asked.end(), place);
+    if (found == asked.end()) return false;
+    bool newest = found + 1 == asked.end();
+    asked.erase(asked.begin(), found + 1);
+    return !newest;
+}
+
+void frameGeometryChanged(HWND hwnd, bool lastLook) {
     Window* w = fromHandle(hwnd);
     if (!w || !w->frame || !hasDesktopFrames()) return;
     QRect inner = w->frame->geometry();
@@ -134,6 +151,14 @@ void frameGeometryChanged(HWND hwnd) {
     QMargins m(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                outer.bottom() - inner.bottom());
     if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0) m = QMargins();
+    // Qt reports a frame of none until the desktop has said which it drew; placing the window for that
+    // would move it by the frame's width and height, and the desktop's late answer to that move would
+    // then count as the user's.
+    if (w->frameAwaited) {
+        if (m.isNull() && !lastLook) return;
+        w->frameAwaited = false;
+    }
+    if (staleConfirmation(w, inner.topLeft())) return;
     RECT rect{outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()};
     if (m != w->desktopFrame) {
         // The frame's outer top left stays where the program put it.

@@ -54,7 +54,13 @@ bool FrameWidget::event(QEvent* event) {
     }
     switch (event->type()) {
     case QEvent::Show:
-        if (hasDesktopFrames()) watchFrame(40);
+        if (hasDesktopFrames()) {
+            if (Window* w = fromHandle(hwnd)) {
+                w->frameAwaited = !expectedDesktopFrame(w).isNull();
+                w->requestedPlaces.clear();
+            }
+            watchFrame(40);
+        }
         break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -77,9 +83,10 @@ bool FrameWidget::event(QEvent* event) {
 // event then: it is looked for a while.
 void FrameWidget::watchFrame(int triesLeft) {
     QTimer::singleShot(50, this, [this, triesLeft] {
-        frameGeometryChanged(hwnd);
+        frameGeometryChanged(hwnd, triesLeft <= 1);
         Window* w = fromHandle(hwnd);
-        if (w && w->desktopFrame.isNull() && triesLeft > 1 && isVisible()) watchFrame(triesLeft - 1);
+        if (w && (w->desktopFrame.isNull() || w->frameAwaited) && triesLeft > 1 && isVisible())
+            watchFrame(triesLeft - 1);
     });
 }
 

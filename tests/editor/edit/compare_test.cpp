@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "edit_e2e.h"
+#include "smf_writer.h"
 
 using korvan::Editor;
 
@@ -53,6 +54,34 @@ TEST(Compare, the_bank_version_sounds_until_a_second_press_or_an_edit_and_neithe
         for (const std::string& text : korvan::messages(run)) asked += text == patchname::changed;
         EXPECT_EQ(asked, c.asked ? 1 : 0) << c.what;
     }
+}
+
+// The end of a MIDI file sends the working patch: the caption and the Compare item say so, and the next
+// Ctrl+B compares again instead of sending the working patch once more.
+TEST(Compare, the_end_of_a_midi_file_ends_comparing) {
+    Editor editor;
+    std::string bank = editor.bank("compare.cbk", {"--count", "2", "--param", "0:61=100"});
+    smfwriter::Track notes;
+    notes.event(0, {0x90, 60, 100}).event(48, {0x80, 60, 0}).end();
+    std::vector<uint8_t> song = smfwriter::file(0, 96, {notes});
+    std::string songPath = editor.sandbox.path("short.mid");
+    e2e::writeFile(songPath, std::string(song.begin(), song.end()));
+    e2e::Run run = editor.run(panels::afterLoading(0, "key F6\nscroll \"Sampled Sources\" 108 linedown\nkey Ctrl+B\n"
+                                                      "menu 120\nfile " + songPath + "\nkey F4\nwait 1500\n"
+                                                      "state main\nkey Ctrl+B\nno\n"),
+                              {bank});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    for (const std::string& line : run.linesOf("script")) ADD_FAILURE() << line;
+    std::string sent;
+    for (const std::string& patch : panels::patchesOf(editor)) sent += patch[61] == 101 ? 'W' : 'L';
+    // The load, the edit, the bank version, the end of playback, the bank version again, the exit's.
+    EXPECT_EQ(sent, "LWLWLL");
+    const std::string working = "Zantra Korvan - Patch 000 ";
+    const std::string comparing = working + "[comparing: bank version sounds]";
+    EXPECT_EQ(korvan::titles(run), (std::vector<std::string>{working, comparing, working, comparing}));
+    std::vector<edit::Snapshot> shown = edit::snapshots(run);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].compare, "&Compare with Bank Version\\x08Ctrl+B enabled unchecked");
 }
 
 }  // namespace

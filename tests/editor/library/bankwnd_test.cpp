@@ -14,14 +14,16 @@ using library::soundWithNumber;
 
 namespace {
 
+// The rows as the transcript writes them, a tab as \t: the marks, then a column each for the position,
+// the preset number, the name and the two samples.
 const std::vector<std::string> demoRows = {
-    "      1    0  Grand Piano   Piano / [ none ]",
-    "      2    1  Piano Pad     Piano Pad / Strings",
-    ">     3    2  Electric Pno  El Piano / Vibraphone",
-    "      4    3  Vibes & Bell  Vibraphone / Tubular Bell",
-    "      5    4  Marimba Hit   Marimba / [ none ]",
-    "      6    5  Drawbar Orgn  Percussive Organ / Organ Cyc 1",
-    "          (after the last)",
+    "   \\t1\\t0\\tGrand Piano\\tPiano\\t[ none ]",
+    "   \\t2\\t1\\tPiano Pad\\tPiano Pad\\tStrings",
+    ">  \\t3\\t2\\tElectric Pno\\tEl Piano\\tVibraphone",
+    "   \\t4\\t3\\tVibes & Bell\\tVibraphone\\tTubular Bell",
+    "   \\t5\\t4\\tMarimba Hit\\tMarimba\\t[ none ]",
+    "   \\t6\\t5\\tDrawbar Orgn\\tPercussive Organ\\tOrgan Cyc 1",
+    "\\t(after the last)",
 };
 
 std::string directoryOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
@@ -123,11 +125,11 @@ TEST(BankWindow, a_drag_with_the_mouse_moves_the_row_and_ctrl_z_takes_each_chang
     auto lists = library::rows(run, 102);
     ASSERT_EQ(lists.size(), 4u);
     EXPECT_EQ(lists[0], (std::vector<std::string>{
-                            " *    1    0  Piano Pad     Piano Pad / Strings",
-                            ">*    2    1  Electric Pno  El Piano / Vibraphone",
-                            " *    3    2  Vibes & Bell  Vibraphone / Tubular Bell",
-                            " *    4    3  Marimba Hit   Marimba / [ none ]",
-                            " *    5    4  Grand Piano   Piano / [ none ]",
+                            " * \\t1\\t0\\tPiano Pad\\tPiano Pad\\tStrings",
+                            ">* \\t2\\t1\\tElectric Pno\\tEl Piano\\tVibraphone",
+                            " * \\t3\\t2\\tVibes & Bell\\tVibraphone\\tTubular Bell",
+                            " * \\t4\\t3\\tMarimba Hit\\tMarimba\\t[ none ]",
+                            " * \\t5\\t4\\tGrand Piano\\tPiano\\t[ none ]",
                             demoRows[5], demoRows[6]}));
     EXPECT_EQ(lists[2], lists[0]);
     EXPECT_EQ(lists[3], demoRows);
@@ -315,6 +317,31 @@ TEST(BankWindow, the_loaded_sound_moved_to_the_other_bank_is_not_lost_by_save_pa
     EXPECT_EQ(records(other)[1], expected({a[1]}, {1})[0]);
 }
 
+TEST(BankWindow, a_bank_changed_on_disk_behind_the_window_is_replaced_only_on_yes) {
+    for (const char* answer : {"yes", "no"}) {
+        Editor editor;
+        std::string bank = editor.bank("demo.cbk", {"--demo", "--count", "3"});
+        std::vector<std::string> a;
+        for (int k = 0; k < 3; ++k) a.push_back(korvan::record(bank, k));
+        std::string theirs;
+        e2e::Run run = editor.runWith(opening(0) + "wait 800\nselect \"Librarian\" 102 0\ncommand 183\ncommand 189\n" +
+                                          answer + "\nno\n",
+                                      {bank}, "title\t#32770\tLibrarian", [&] {
+                                          std::string data = e2e::readFile(bank);
+                                          data[7] = 'Q';  // another program renames the first patch
+                                          e2e::writeFile(bank, data);
+                                          theirs = data;
+                                      });
+        std::vector<std::string> asked = {"The bank file has changed since it was read. Do you want to replace it?"};
+        if (std::string(answer) == "no") asked.push_back("Bank has changed. Do you want to save the changes?");
+        EXPECT_EQ(korvan::messages(run), asked) << answer;
+        if (std::string(answer) == "yes")
+            EXPECT_EQ(records(bank), expected({a[1], a[0], a[2]}, {0, 1, 2}));
+        else
+            EXPECT_EQ(e2e::readFile(bank), theirs);
+    }
+}
+
 TEST(BankWindow, duplicates_are_marked_within_a_bank_and_across_the_two) {
     Editor editor;
     std::string bank = editor.bank("a.cbk", {"--demo", "--count", "4"});
@@ -337,8 +364,8 @@ TEST(BankWindow, duplicates_are_marked_within_a_bank_and_across_the_two) {
     ASSERT_EQ(lists.size(), 1u);
     ASSERT_EQ(otherLists.size(), 1u);
     std::vector<std::string> marks;
-    for (const auto& row : lists[0]) marks.push_back(row.substr(0, 3));
-    EXPECT_EQ(marks, (std::vector<std::string>{"> =", "  =", "   ", "  =", "   "}));
+    for (size_t row = 0; row + 1 < lists[0].size(); ++row) marks.push_back(lists[0][row].substr(0, 3));
+    EXPECT_EQ(marks, (std::vector<std::string>{"> =", "  =", "   ", "  ="}));
     EXPECT_EQ(otherLists[0][0].substr(0, 3), "  =");
 }
 
@@ -354,7 +381,7 @@ TEST(BankWindow, unused_the_editor_keeps_its_settings_and_keys_and_opened_it_com
     EXPECT_EQ(settings["librarian/open"], "1");
     e2e::Run again = editor.run("dialog Load Patch: push 1\nstate \"Librarian\"\n", {bank});
     EXPECT_TRUE(again.has("state\tLibrarian\twindow\tLibrarian\t" + settings["librarian/x"] + "\t" +
-                          settings["librarian/y"] + "\t639\t336\tvisible"));
+                          settings["librarian/y"] + "\t741\t336\tvisible"));
 }
 
 }  // namespace

@@ -111,4 +111,45 @@ TEST(MidiMonitor, pause_stops_the_listing_and_clear_empties_it) {
     EXPECT_EQ(copiedLines(first), beforeClear);
 }
 
+// The monitor shows as the panels do, and opens where it was closed, in the run and at the next start; a
+// monitor never opened leaves the settings without its section.
+TEST(MidiMonitor, shows_and_reopens_where_it_was_closed_also_at_the_next_start) {
+    Editor editor;
+    std::string bank = editor.bank("one.cbk", {"--count", "1"});
+    std::string ini = editor.sandbox.windir + "/korvan.ini";
+    const std::string load = std::string(korvan::chooseOutput) + "\ndialog Load Patch: push 1\n";
+    auto places = [](const e2e::Run& run) {
+        std::vector<std::string> out;
+        for (const auto& line : run.linesOf("state")) {
+            auto f = e2e::fields(line);
+            if (f.size() >= 9 && f[1] == "MIDI Monitor" && f[2] == "window")
+                out.push_back(f[4] + " " + f[5] + " " + f[6] + " " + f[7] + " " + f[8]);
+        }
+        return out;
+    };
+
+    e2e::Run unused = editor.run(load, {bank});
+    EXPECT_TRUE(unused.linesOf("script").empty());
+    EXPECT_EQ(e2e::readFile(ini).find("[monitor]"), std::string::npos);
+
+    e2e::writeFile(ini, "[configuration]\nmidiout=201\n[monitor]\nx=300\ny=200\n");
+    e2e::Run first = editor.run("key Ctrl+K\nstate \"MIDI Monitor\"\nkey Ctrl+K\n"
+                                "key Ctrl+K\nstate \"MIDI Monitor\"\n",
+                                {bank});
+    EXPECT_TRUE(first.linesOf("script").empty());
+    EXPECT_EQ(places(first), (std::vector<std::string>{"300 200 450 264 visible", "300 200 450 264 visible"}));
+    auto settings = korvan::readSettings(ini);
+    EXPECT_EQ(settings["monitor/open"], "1");
+    EXPECT_EQ(settings["monitor/x"], "300");
+    EXPECT_EQ(settings["monitor/y"], "200");
+
+    // Open at the end, it opens again at the start, where it was; closed at the end, it stays closed.
+    e2e::Run second = editor.run("state \"MIDI Monitor\"\nstate main\nkey Ctrl+K\n", {bank});
+    EXPECT_TRUE(second.linesOf("script").empty());
+    EXPECT_EQ(places(second), std::vector<std::string>{"300 200 450 264 visible"});
+    EXPECT_EQ(korvan::readSettings(ini)["monitor/open"], "0");
+    e2e::Run third = editor.run("state main\n", {bank});
+    EXPECT_TRUE(places(third).empty());
+}
+
 }  // namespace

@@ -53,6 +53,43 @@ TEST(ChangePrompt, a_renamed_patch_is_asked_about_wherever_it_would_be_left) {
     }
 }
 
+// Closing the main window offers Cancel beside Yes and No, which keeps the editor with its changed patch;
+// the end of the session and the other questions keep Yes and No.
+TEST(ChangePrompt, closing_the_main_window_also_offers_cancel_which_keeps_the_editor_and_the_patch) {
+    const std::string rename = renaming("Pad");
+    struct Case {
+        const char* what;
+        std::string script;
+        std::vector<std::string> buttons;  // of each change question, in order
+        bool stayed;                       // the main window was still there after the first answer
+    } cases[] = {
+        {"Exit, Cancel", rename + "command 1\ncancel\nstate main\nno\n", {"yesnocancel", "yesnocancel"}, true},
+        {"system menu Close, Cancel", rename + "sysclose main\ncancel\nstate main\nno\n", {"yesnocancel", "yesnocancel"},
+         true},
+        {"Exit, No", rename + "command 1\nno\n", {"yesnocancel"}, false},
+        {"end of session", rename + "endsession\nno\nstate main\nno\n", {"yesno", "yesnocancel"}, true},
+        {"Load Patch", rename + "command 106\nno\ndialog Load Patch: push 2\nno\n", {"yesno", "yesnocancel"}, false},
+    };
+    for (const Case& c : cases) {
+        Editor editor;
+        std::string bank = editor.bank("three.cbk", {"--count", "3"});
+        std::string before = e2e::readFile(bank);
+        e2e::Run run = editor.run(loading(1) + c.script, {bank});
+        EXPECT_EQ(run.exitCode, 0) << c.what;
+        EXPECT_TRUE(run.linesOf("script").empty()) << c.what;
+        std::vector<std::string> buttons;
+        for (const std::string& line : run.linesOf("msgbox")) {
+            auto f = e2e::fields(line);
+            if (f.size() == 6 && f[2] == patchname::changed) buttons.push_back(f[4]);
+        }
+        EXPECT_EQ(buttons, c.buttons) << c.what;
+        bool stayed = false;
+        for (const std::string& line : run.linesOf("state")) stayed |= line.find("Zantra Korvan - Pad") != std::string::npos;
+        EXPECT_EQ(stayed, c.stayed) << c.what;
+        EXPECT_EQ(e2e::readFile(bank), before) << c.what;
+    }
+}
+
 // Any warnings value but 0 asks, though the check mark shows only for 1; without a patch there is
 // nothing to ask about, only the chooser's own question after a cancel.
 TEST(ChangePrompt, a_warnings_value_other_than_1_still_asks_and_no_patch_loaded_asks_nothing) {

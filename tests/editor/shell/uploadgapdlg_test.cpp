@@ -42,4 +42,17 @@ TEST(UploadGapDialog, stores_a_gap_at_once_and_refuses_text_and_numbers_out_of_r
     }
 }
 
+// After the refusal the field's text is selected with the focus on it, so the keys typed next replace it.
+TEST(UploadGapDialog, a_refused_text_is_selected_again_for_retyping) {
+    Editor editor;
+    std::string bank = editor.bank("one.cbk", {"--count", "1"});
+    e2e::writeFile(editor.sandbox.windir + "/korvan.ini", "[options]\nsavesettings=0\n");
+    e2e::Run run = editor.run(std::string(korvan::chooseOutput) +
+                                  "\nmenu 171\ndialog Upload Gap: type 101 fast; push 1; key 2; key 5; push 1\nok\n",
+                              {bank});
+    for (const std::string& line : run.linesOf("script")) ADD_FAILURE() << line;
+    EXPECT_EQ(korvan::messages(run), std::vector<std::string>{"The gap must be a number of milliseconds from 0 to 1000."});
+    EXPECT_EQ(korvan::readSettings(editor.sandbox.windir + "/korvan.ini")["configuration/uploadgap"], "25");
+}
+
 }  // namespace

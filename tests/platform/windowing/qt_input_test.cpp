@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -10,9 +11,12 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "codepage.h"
+#include "services.h"
 #include "platform.h"
 #include "window_internal.h"
 #include "../qt_application.h"
@@ -62,6 +66,7 @@ class QtInput : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         application = startLayerApplication("qt_input_test");
+        registerControlClasses();
         WNDCLASS wc{};
         wc.lpfnWndProc = RECORDWND;
         wc.lpszClassName = "Record";
@@ -184,6 +189,73 @@ TEST_F(QtInput, a_capture_goes_when_its_window_is_hidden_or_minimised_or_a_modal
     EXPECT_EQ(GetCapture(), hwnd);
     ReleaseCapture();
     DestroyWindow(other);
+}
+
+// The programs' 8-bit text is Windows-1252 on its way to and from the desktop: typed, pasted, copied and
+// in window titles.
+TEST(CodePage, every_code_maps_to_its_character_and_back_and_characters_without_a_code_have_none) {
+    for (int code = 0; code < 256; ++code)
+        EXPECT_EQ(wm::codeOfCharacter(wm::characterOfCode(static_cast<unsigned char>(code))), code) << code;
+    struct Case {
+        char32_t character;
+        int code;
+    } cases[] = {{U'A', 0x41}, {U'\u20AC', 0x80}, {U'\u0178', 0x9F}, {U'\u00FC', 0xFC}, {U'\u00A0', 0xA0},
+                 {U'\u0081', 0x81}, {U'\u0080', -1}, {U'\u4E2D', -1}, {U'\U0001F3B9', -1}};
+    for (const Case& c : cases) EXPECT_EQ(wm::codeOfCharacter(c.character), c.code) << static_cast<unsigned>(c.character);
+    EXPECT_EQ(wm::fromDesktopText(QString::fromUtf8("Grüße € 中")), "Gr\xFC\xDF" "e \x80 ?");
+    EXPECT_EQ(wm::toDesktopText("Gr\xFC\xDF" "e \x80"), QString::fromUtf8("Grüße €"));
+}
+
+TEST_F(QtInput, typed_characters_arrive_in_the_code_page_and_titles_show_it) {
+    SetFocus(hwnd);
+    received.clear();
+    QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("€"));
+    QKeyEvent umlaut(QEvent::KeyPress, Qt::Key_Udiaeresis, Qt::NoModifier, QString::fromUtf8("ü"));
+    QKeyEvent foreign(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("中"));
+    for (QKeyEvent* key : {&euro, &umlaut, &foreign}) QCoreApplication::sendEvent(frame(), key);
+    pump();
+    // The layer knows neither key's virtual key; the character without a code is not typed.
+    EXPECT_EQ(received, (std::vector<std::string>{"key 0", "char 128", "key 0", "char 252"}));
+    SetWindowText(hwnd, "Gr\xFC\xDF" "e \x80");
+    EXPECT_EQ(frame()->windowTitle(), QString::fromUtf8("Grüße €"));
+}
+
+TEST_F(QtInput, an_edit_field_pastes_the_desktops_clipboard_line_and_copied_text_reaches_the_desktop) {
+    HWND field = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 150, 20, hwnd, nullptr, nullptr,
+                              nullptr);
+    ASSERT_TRUE(field);
+    SendMessage(field, EM_LIMITTEXT, 12, 0);
+    struct Case {
+        const char* clipboard;  // UTF-8
+        const char* field;      // the field's text afterwards, 8-bit
+    } cases[] = {
+        {"Grüße €\nsecond line", "Gr\xFC\xDF" "e \x80"},
+        {"tab\there", "tabhere"},
+        {"far longer than twelve", "far longer t"},
+    };
+    for (const Case& c : cases) {
+        SetWindowText(field, "");
+        SetFocus(field);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QKeyEvent v(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, "\x16");
+        QKeyEvent vUp(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, "\x16");
+        QKeyEvent controlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        for (QKeyEvent* key : {&control, &v, &vUp, &controlUp}) QCoreApplication::sendEvent(frame(), key);
+        pump();
+        char text[64] = {};
+        GetWindowText(field, text, sizeof text);
+        EXPECT_EQ(std::string(text), c.field) << c.clipboard;
+    }
+    ASSERT_TRUE(OpenClipboard(hwnd));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 8);
+    memcpy(GlobalLock(block), "\x80 \xFC", 4);
+    GlobalUnlock(block);
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("€ ü"));
+    DestroyWindow(field);
 }
 
 }  // namespace

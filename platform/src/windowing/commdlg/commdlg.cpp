@@ -1,10 +1,14 @@
 // The open-file and save-file dialogs: a Qt file dialog for people; under a script, the script's
 // `file PATH` or `file cancel` answer, transcribed as `open <title> <initial directory> <chosen|cancel>`.
-// A filter of the pattern "*.exe", the platform's programs, offers the executable files.
+// A filter of the pattern "*.exe", the platform's programs, offers the executable files (and the
+// folders); "*.*" is every file, as on the original platform, names without a dot too.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 #include <QStringList>
 #include <QThread>
 
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "automation.h"
+#include "codepage.h"
 #include "window_internal.h"
 #include "controls/controls.h"
 #include "platform.h"
@@ -120,16 +125,39 @@ BOOL deliver(OPENFILENAME& ofn, const std::string& path) {
 // "*.exe" names the platform's programs: on Linux, the files one may execute, whatever their names.
 bool offersPrograms(const Filter& filter) { return QString::fromLatin1(filter.patterns.c_str()).trimmed().toLower() == "*.exe"; }
 
+class ProgramFilter : public QSortFilterProxyModel {
+public:
+    explicit ProgramFilter(QObject* parent) : QSortFilterProxyModel(parent) {}
+    void setProgramsOnly(bool only) {
+        programsOnly = only;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        if (!programsOnly) return true;
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (files == nullptr) return true;
+        QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || info.isExecutable();
+    }
+
+private:
+    bool programsOnly = false;
+};
+
 QString qtFilterOf(const Filter& filter) {
     if (offersPrograms(filter)) return QString::fromLatin1(filter.description.c_str()) + " (*)";
     // Both cases of each pattern: bank files come as "bank.cbk" and "BANK.CBK".
     QStringList patterns;
-    for (const QString& pattern : QString::fromLatin1(filter.patterns.c_str()).split(';', Qt::SkipEmptyParts)) {
+    for (const QString& pattern : wm::toDesktopText(filter.patterns).split(';', Qt::SkipEmptyParts)) {
         QString trimmed = pattern.trimmed();
+        // "*.*" is every file on the original platform, names without a dot too.
+        if (trimmed == "*.*") trimmed = "*";
         patterns << trimmed;
         if (trimmed.toUpper() != trimmed) patterns << trimmed.toUpper();
     }
-    return QString::fromLatin1(filter.description.c_str()) + " (" + patterns.join(' ') + ")";
+    return wm::toDesktopText(filter.description) + " (" + patterns.join(' ') + ")";
 }
 
 // A person's choice in a Qt file dialog; posted messages keep being dispatched while it is open.
@@ -145,19 +173,22 @@ bool askPerson(const OPENFILENAME& ofn, const std::string& title, const std::str
         names << qtFilterOf(filter);
         if (offersPrograms(filter)) programNames << names.back();
     }
+    // Qt's own dialog, whose list goes through a filter that keeps folders and, while a program filter
+    // is chosen, only the files one may execute.
+    ProgramFilter* programFilter = nullptr;  // the dialog's child: it goes with the dialog
     if (!programNames.isEmpty()) {
-        // Qt's own dialog: its entries are filtered by their mode as the filter changes.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
-        QObject::connect(&dialog, &QFileDialog::filterSelected, [&dialog, programNames](const QString& name) {
-            dialog.setFilter(programNames.contains(name) ? QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot
-                                                         : QDir::AllEntries | QDir::NoDotAndDotDot);
+        programFilter = new ProgramFilter(&dialog);
+        dialog.setProxyModel(programFilter);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, [programFilter, programNames](const QString& name) {
+            programFilter->setProgramsOnly(programNames.contains(name));
         });
     }
     if (!names.isEmpty()) {
         dialog.setNameFilters(names);
         int index = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= static_cast<DWORD>(names.size()) ? static_cast<int>(ofn.nFilterIndex) - 1 : 0;
         dialog.selectNameFilter(names[index]);
-        if (programNames.contains(names[index])) emit dialog.filterSelected(names[index]);
+        if (programFilter) programFilter->setProgramsOnly(programNames.contains(names[index]));
     }
     if (ofn.lpstrFile && ofn.nMaxFile > 0 && ofn.lpstrFile[0]) {
         std::string offered(ofn.lpstrFile, strnlen(ofn.lpstrFile, ofn.nMaxFile));

@@ -26,6 +26,10 @@
 
 namespace controls {
 
+// The text an edit field pastes: the desktop's clipboard in the programs' code page (the layer's own
+// clipboard where there is no desktop), cut at the first line break.
+std::string clipboardText();
+
 // Per-window state of a control class, created at WM_CREATE and dropped at WM_NCDESTROY. A procedure
 // holds its state by shared_ptr, so the state outlives a notification whose handler destroys the window.
 template <typename State>

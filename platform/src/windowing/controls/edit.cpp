@@ -4,7 +4,7 @@
 //         ES_UPPERCASE, ES_READONLY; WS_BORDER a sunken border.
 // Messages: WM_PAINT, WM_SETFONT, WM_GETFONT, WM_ENABLE, WM_SETFOCUS, WM_KILLFOCUS, WM_GETDLGCODE,
 //           WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_CHAR (typing, backspace), WM_KEYDOWN (Left, Right,
-//           Home, End with Shift, Delete), WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+//           Home, End with Shift, Delete; Ctrl+V and Shift+Insert paste), WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
 //           EM_LIMITTEXT, EM_GETSEL, EM_SETSEL (wParam start, lParam end; an end of -1 is the end of the
 //           text, a start of -1 removes the selection).
 // Notifications: EN_CHANGE after every change of the text (typing and WM_SETTEXT), EN_UPDATE before it,
@@ -205,8 +205,27 @@ void paint(HWND hwnd, EditState& state, HDC hdc) {
     }
 }
 
+// Ctrl+V and Shift+Insert: the clipboard's line over the selection, without its control characters. What
+// the field cannot take is refused with a beep, as typing beyond the limit is.
+void paste(HWND hwnd, EditState& state) {
+    if (styleOf(hwnd) & ES_READONLY) return;
+    std::string text;
+    for (char c : clipboardText())
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) text += c;
+    if (text.empty()) return;
+    size_t wanted = text.size();
+    int before = static_cast<int>(state.text.size()) - (selectionEnd(state) - selectionStart(state));
+    replaceSelection(hwnd, state, text);
+    if (IsWindow(hwnd) && static_cast<int>(state.text.size()) - before < static_cast<int>(wanted)) MessageBeep(MB_OK);
+}
+
 void keyDown(HWND hwnd, EditState& state, WPARAM key) {
     bool shift = GetKeyState(VK_SHIFT) < 0;
+    bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    if ((ctrl && key == 'V') || (shift && key == VK_INSERT)) {
+        paste(hwnd, state);
+        return;
+    }
     switch (key) {
     case VK_LEFT: moveCaret(hwnd, state, state.caret - 1, shift); break;
     case VK_RIGHT: moveCaret(hwnd, state, state.caret + 1, shift); break;

@@ -13,8 +13,10 @@
 //           WM_GETDLGCODE, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_CAPTURECHANGED,
 //           WM_KEYDOWN (arrows, Page Up/Down, Home, End), WM_CHAR (first letter), WM_HSCROLL and WM_VSCROLL
 //           from its bar, LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT, LB_SETCURSEL,
-//           LB_GETCURSEL, LB_GETTEXT, LB_GETTEXTLEN, LB_GETCOUNT, LB_GETTOPINDEX, LB_SETTOPINDEX,
+//           LB_GETCURSEL, LB_SETTABSTOPS, LB_GETTEXT, LB_GETTEXTLEN, LB_GETCOUNT, LB_GETTOPINDEX, LB_SETTOPINDEX,
 //           LB_SETCOLUMNWIDTH, LB_SETCOUNT.
+// LBS_USETABSTOPS: a tab in a row's text moves on to the next stop of LB_SETTABSTOPS (dialog units of
+// the list's font), every 32 units past the last one or when none are set.
 // LB_SETCURSEL sends no notification; a user's click, key or double-click does.
 // LBS_DRAGROWS: a press on a row and a move of more than a few pixels drags that row; letting go over a
 // list of that style sends WM_DROPROW to its parent (LBM_USERDRAG is the same drag from a script).
@@ -46,6 +48,7 @@ struct ListState {
     bool focused = false;
     bool tracking = false;
     bool redraw = true;
+    std::vector<int> tabStops;  // dialog units
     // A press on a row of a list of LBS_DRAGROWS, and whether it has become a drag.
     POINT pressPoint{};
     int pressRow = -1;
@@ -225,6 +228,28 @@ void drawByParent(HWND hwnd, HDC hdc, int index, const RECT& shown, bool isEnabl
     SendMessage(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
+// A row's text with its tabs expanded to the list's tab stops.
+void drawRowText(HWND hwnd, const ListState& state, HDC hdc, const std::string& text, int x, int y, const RECT& clip,
+                 bool enabled, bool selected) {
+    if (!(styleOf(hwnd) & LBS_USETABSTOPS) || text.find('\t') == std::string::npos) {
+        drawItemText(hdc, text, x, y, clip, enabled, selected);
+        return;
+    }
+    int width = 6, height = 12;
+    fontUnits(state.font ? state.font : defaultFont(), width, height);
+    size_t start = 0;
+    int stop = 0;
+    for (size_t column = 0;; ++column) {
+        size_t tab = text.find('\t', start);
+        drawItemText(hdc, text.substr(start, tab == std::string::npos ? std::string::npos : tab - start), x + stop * width / 4,
+                     y, clip, enabled, selected);
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+        int next = column < state.tabStops.size() ? state.tabStops[column] : (stop / 32 + 1) * 32;
+        stop = std::max(next, stop + 1);
+    }
+}
+
 void paint(HWND hwnd, ListState& state, HDC hdc) {
     RECT client{};
     GetClientRect(hwnd, &client);
@@ -254,7 +279,7 @@ void paint(HWND hwnd, ListState& state, HDC hdc) {
         if (state.dataless >= 0)
             drawByParent(hwnd, hdc, index, shown, isEnabled, selected);
         else
-            drawItemText(hdc, state.items[static_cast<size_t>(index)], r.left + 2, r.top, shown, isEnabled, selected);
+            drawRowText(hwnd, state, hdc, state.items[static_cast<size_t>(index)], r.left + 2, r.top, shown, isEnabled, selected);
         if (state.focused && !state.combo && index == state.caret) DrawFocusRect(hdc, &shown);
     }
 }
@@ -608,6 +633,12 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (index < 0 || index >= std::max(1, count(*state))) return LB_ERR;
         scrollTo(hwnd, *state, index / scrollUnit(hwnd, *state));
         return 0;
+    }
+    case LB_SETTABSTOPS: {
+        const int* stops = reinterpret_cast<const int*>(lParam);
+        state->tabStops.assign(stops && wParam ? stops : nullptr, stops && wParam ? stops + wParam : nullptr);
+        refresh(hwnd, *state);
+        return TRUE;
     }
     case LB_SETCOLUMNWIDTH:
         state->columnWidth = static_cast<int>(wParam);

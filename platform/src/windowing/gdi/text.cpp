@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "codepage.h"
 #include "font.h"
 #include "raster.h"
 
@@ -150,15 +151,7 @@ FontFace* selectedFace(DeviceContext* dc) {
 
 }  // namespace
 
-char16_t characterOf(unsigned char code) {
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-    };
-    if (code >= 0x80 && code < 0xA0) return high[code - 0x80];
-    return code;
-}
+char16_t characterOf(unsigned char code) { return wm::characterOfCode(code); }
 
 int scaled(int units, int pixelSize, double unitsPerEm) {
     return static_cast<int>(std::lround(units * static_cast<double>(pixelSize) / unitsPerEm));

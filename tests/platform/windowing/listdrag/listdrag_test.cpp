@@ -2,6 +2,8 @@
 // report one drop to that list's parent; the script's drag step takes the same path from its rows.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "../../demo_log.h"
 #include "e2e.h"
 
@@ -60,6 +62,36 @@ TEST(ListDrag, the_drag_step_drops_a_row_as_the_mouse_does_and_refuses_what_the_
     for (const auto& line : drag.run.linesOf("script")) refused.push_back(e2e::fields(line).back());
     EXPECT_EQ(refused, (std::vector<std::string>{"no drag of row 5 to row 0", "no drag of row 0 to row 4",
                                                   "no drag of row 0 to row 0"}));
+}
+
+// The left edge of each run of dark pixels along a row of the picture, from x on.
+std::vector<int> glyphStarts(const QImage& picture, int y0, int y1, int x0, int x1) {
+    std::vector<int> starts;
+    bool inGlyph = false;
+    for (int x = x0; x < x1; ++x) {
+        bool dark = false;
+        for (int y = y0; y < y1; ++y) dark |= qGray(picture.pixel(x, y)) < 128;
+        if (dark && !inGlyph) starts.push_back(x);
+        inGlyph = dark;
+    }
+    return starts;
+}
+
+// Text starts 2 pixels into the row, inside a 2-pixel border; a unit is 1.5 pixels: stops at 10 and 20
+// units are 15 and 30 pixels in, and past the last one the next multiple of 32 units (48 pixels).
+TEST(ListTabStops, a_tab_moves_the_text_on_to_the_next_stop) {
+    e2e::Sandbox sandbox;
+    std::string picture = sandbox.path("lists.png");
+    e2e::Options options;
+    options.script = "snapshot \"Lists\" " + picture + "\nsysclose \"Lists\"\n";
+    options.timeoutSeconds = 30;
+    e2e::Run run = e2e::run(sandbox, "listdragdemo", options);
+    QImage image(QString::fromStdString(picture));
+    ASSERT_FALSE(image.isNull());
+    int left = 96 + 2 + 2;
+    int right = 96 + 84 - 2;
+    EXPECT_EQ(glyphStarts(image, 92, 104, left - 1, right), (std::vector<int>{left, left + 15, left + 30}));
+    EXPECT_EQ(glyphStarts(image, 104, 116, left - 1, right), (std::vector<int>{left, left + 15, left + 30, left + 48}));
 }
 
 }  // namespace
