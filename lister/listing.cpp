@@ -63,3 +63,10 @@ int formatRow(const unsigned char* record, char* line) {
                           linkText[0], linkText[1], linkText[2], sampleText[0], sampleText[1]);
     return length < LINE_SIZE ? length : LINE_SIZE - 1;
 }
+
+const char* bankSizeProblem(long size) {
+    if (size > MAX_BANK_SIZE) return "File too long! (E03)";
+    if (size % PATCH_SIZE != 0) return "File size weird! (E04)";
+    if (size == 0) return "CBK file seems corrupted! (E09)";
+    return 0;
+}

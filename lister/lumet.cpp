@@ -1,4 +1,4 @@
-// Lumet, the bank lister: turns a CBK file into a text table of its patches and shows it in Notepad.
+// Lumet, the bank lister: turns a CBK file into a text table of its patches and shows it in the text viewer.
 #include "platform.h"
 
 #include "common/patchrecord.h"
@@ -89,10 +89,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
 
     bankSize = _llseek(bankFile, 0, FILE_END);
     if (bankSize == HFILE_ERROR) return failWith("Unable to open file! (E02)");
-    if (bankSize > MAX_BANK_SIZE) return failWith("File too long! (E03)");
-    if (bankSize % PATCH_SIZE != 0) return failWith("File size weird! (E04)");
-    // An empty file has no first record to pass the framing check.
-    if (bankSize == 0) return failWith("CBK file seems corrupted! (E09)");
+    if (const char* problem = bankSizeProblem(bankSize)) return failWith(problem);
     if (_llseek(bankFile, 0, FILE_BEGIN) != 0) return failWith("Unable to open file! (E05)");
 
     bankMemory = GlobalAlloc(GMEM_MOVEABLE, bankSize);

@@ -62,7 +62,8 @@ static void fillNoteLists(HWND dialog) {
     }
 }
 
-// Steps 1 to 6 of opening without filling the lists or setting the ranges: what a refresh repeats.
+// The source's texts, choices, scroll bars, value labels and check boxes from the working patch: what
+// opening shows after filling the lists and setting the ranges, and what a refresh repeats.
 static void showSource(HWND dialog) {
     setSourceTexts(dialog);
     selectRow(dialog, IDC_SS_SAMPLE, getSamplePosition(workingPatch, SOURCE_SAMPLE_OFFSET + sourceOffset));

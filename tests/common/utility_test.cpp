@@ -56,7 +56,7 @@ TEST(Utilities, exit_0_when_done_or_given_up_1_after_an_error_and_2_beside_anoth
     for (const Case& c : cases) {
         e2e::Sandbox box;
         std::string bank = box.path("bank.cbk");
-        ASSERT_EQ(std::system((e2e::binary("mkbank") + " '" + bank + "' --count 2").c_str()), 0);
+        e2e::makeBank(bank, {"--count", "2"});
         e2e::writeFile(box.windir + "/korvan.ini", "[configuration]\nmidiout=77\n");
         e2e::Options options;
         if (*c.argument) options.args = {box.path(c.argument)};

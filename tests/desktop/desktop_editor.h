@@ -28,7 +28,7 @@ struct DesktopEditor {
                            bool startNow = true)
         : desk(windowManager) {
         if (!desk.ready()) return;
-        korvan::makeBank(bank, {"--count", "5"});
+        e2e::makeBank(bank, {"--count", "5"});
         e2e::writeFile(sandbox.path("devices.txt"),
                        korvan::outputDevice("Virtual Wave Blaster", sandbox.path("capture.mid")) + "\n");
         e2e::writeFile(sandbox.windir + "/korvan.ini",

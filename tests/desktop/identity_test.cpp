@@ -59,7 +59,7 @@ TEST(DesktopIdentity, every_window_of_the_installed_editor_carries_korvans_icon_
     std::string install = std::string(ZANTRA_CMAKE) + " --install '" ZANTRA_BUILD_DIR "' --prefix '" + prefix + "' > /dev/null";
     ASSERT_EQ(std::system(install.c_str()), 0) << install;
     std::string bank = sandbox.path("two.cbk");
-    korvan::makeBank(bank, {"--count", "2"});
+    e2e::makeBank(bank, {"--count", "2"});
     e2e::writeFile(sandbox.path("devices.txt"),
                    korvan::outputDevice("Virtual Wave Blaster", sandbox.path("capture.mid")) + "\n");
     e2e::writeFile(sandbox.windir + "/korvan.ini", "[configuration]\nmidiout=201\n[options]\nwarnings=0\n");

@@ -16,8 +16,8 @@ TEST(DesktopLibrarian, the_window_shows_after_ctrl_j_and_takes_drags_between_its
     ASSERT_TRUE(desk.ready());
     e2e::Sandbox sandbox;
     std::string bank = sandbox.path("five.cbk"), other = sandbox.path("other.cbk");
-    korvan::makeBank(bank, {"--count", "5"});
-    korvan::makeBank(other, {"--count", "2", "--name", "*=Other", "--preset", "0=70", "--preset", "1=71"});
+    e2e::makeBank(bank, {"--count", "5"});
+    e2e::makeBank(other, {"--count", "2", "--name", "*=Other", "--preset", "0=70", "--preset", "1=71"});
     std::vector<std::string> a, b;
     for (int k = 0; k < 5; ++k) a.push_back(korvan::record(bank, k));
     b.push_back(korvan::record(other, 0));

@@ -24,7 +24,7 @@ struct SoundDesktop {
     SoundDesktop() {
         if (!desk.ready()) return;
         std::string bank = sandbox.path("three.cbk");
-        korvan::makeBank(bank, {"--demo", "--count", "3"});
+        e2e::makeBank(bank, {"--demo", "--count", "3"});
         e2e::writeFile(sandbox.path("devices.txt"), korvan::outputDevice("Virtual Wave Blaster", capture) + "\n");
         e2e::writeFile(sandbox.windir + "/korvan.ini",
                        "[configuration]\nmidiout=201\n[options]\nwarnings=0\n[design]\nseed=4\n");

@@ -81,7 +81,7 @@ struct MovedTree : ::testing::Test {
 TEST_F(MovedTree, the_editor_starts_the_moved_lister_on_the_bank_and_finds_the_moved_help) {
     std::string bank = sandbox.path("banks/My Bank.cbk");
     fs::create_directories(sandbox.path("banks"));
-    ASSERT_NO_FATAL_FAILURE(korvan::makeBank(bank, {"--count", "3", "--name", "0=Moved Piano"}));
+    ASSERT_NO_FATAL_FAILURE(e2e::makeBank(bank, {"--count", "3", "--name", "0=Moved Piano"}));
     std::string listing = sandbox.path("listing.txt");
     std::string capture = sandbox.path("capture.mid");
     e2e::Options options;
@@ -127,7 +127,7 @@ TEST_F(MovedTree, a_message_the_utilities_cannot_show_in_a_box_goes_to_standard_
 
 TEST_F(MovedTree, the_lister_lists_from_the_moved_tree) {
     std::string bank = sandbox.path("bank.cbk");
-    ASSERT_NO_FATAL_FAILURE(korvan::makeBank(bank, {"--count", "2", "--name", "1=Far Strings"}));
+    ASSERT_NO_FATAL_FAILURE(e2e::makeBank(bank, {"--count", "2", "--name", "1=Far Strings"}));
     std::string listing = sandbox.path("listing.txt");
     e2e::Options options;
     options.args = {bank};
@@ -146,7 +146,7 @@ TEST_F(MovedTree, the_lister_lists_from_the_moved_tree) {
 // through the windowing module: both come from the moved tree.
 TEST_F(MovedTree, the_uploader_loads_both_modules_from_the_moved_tree) {
     std::string bank = sandbox.path("bank.cbk");
-    ASSERT_NO_FATAL_FAILURE(korvan::makeBank(bank, {"--count", "2"}));
+    ASSERT_NO_FATAL_FAILURE(e2e::makeBank(bank, {"--count", "2"}));
     e2e::Options options;
     options.args = {bank};
     options.env["JACK_DEFAULT_SERVER"] = "zantra-no-server-" + std::to_string(getpid());
@@ -174,7 +174,7 @@ TEST(BankFileType, a_bank_is_known_by_its_extension_and_by_its_first_bytes) {
     fs::copy_file(prefix + "/share/mime/packages/zantra-cbk.xml", data + "/mime/packages/zantra-cbk.xml");
     install::Result updated = shell("update-mime-database " + shellWord(data + "/mime"));
     ASSERT_EQ(updated.status, 0) << updated.output;
-    ASSERT_NO_FATAL_FAILURE(korvan::makeBank(sandbox.path("bank.cbk"), {"--count", "2"}));
+    ASSERT_NO_FATAL_FAILURE(e2e::makeBank(sandbox.path("bank.cbk"), {"--count", "2"}));
     fs::copy_file(sandbox.path("bank.cbk"), sandbox.path("bank"));
     e2e::writeFile(sandbox.path("notes"), "no bank here\n");
 

@@ -96,7 +96,7 @@ TEST(CommandLine, options_end_at_a_double_dash_and_mistakes_end_with_one_line_an
     for (const char* program : {"korvan", "lumet", "dorvex"}) {
         for (const Case& c : cases) {
             Opened opened;
-            ASSERT_NO_FATAL_FAILURE(korvan::makeBank(opened.sandbox.path("-x.cbk"), {"--count", "2"}));
+            ASSERT_NO_FATAL_FAILURE(e2e::makeBank(opened.sandbox.path("-x.cbk"), {"--count", "2"}));
             fs::create_directory(opened.sandbox.path("folder"));
             e2e::Run run = opened.run(program, c.args);
             std::string label = std::string(program) + " " + (c.args.empty() ? "" : c.args[0]) + " ...";
@@ -153,7 +153,7 @@ TEST(NoDisplay, each_program_says_so_in_one_line_and_ends_with_1_before_it_start
         for (const Case& c : cases) {
             e2e::Sandbox sandbox;
             std::string bank = sandbox.path("bank.cbk");
-            ASSERT_NO_FATAL_FAILURE(korvan::makeBank(bank, {"--count", "2"}));
+            ASSERT_NO_FATAL_FAILURE(e2e::makeBank(bank, {"--count", "2"}));
             std::string viewed = sandbox.path("viewed");
             e2e::writeFile(sandbox.path("viewer"), "#!/bin/sh\ntouch " + shellWord(viewed) + "\n");
             fs::permissions(sandbox.path("viewer"), fs::perms::owner_all);

@@ -42,15 +42,10 @@ struct MapsViewer {
     }
 };
 
-void makeBank(const std::string& path) {
-    std::string command = e2e::binary("mkbank") + " '" + path + "' --demo --count 192";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
 TEST(LumetLoading, lists_a_bank_without_loading_qt) {
     MapsViewer viewer;
     std::string bank = viewer.box.path("bank.cbk");
-    makeBank(bank);
+    e2e::makeBank(bank, {"--demo", "--count", "192"});
     auto run = viewer.run("lumet", {bank});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.has("exit\t0"));

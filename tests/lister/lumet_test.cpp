@@ -22,16 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs mkbank with the description's lines; the bank lands at path.
-void makeBank(const e2e::Sandbox& box, const std::string& path, const std::vector<std::string>& description) {
-    std::string descriptionPath = path + ".txt";
-    std::string text;
-    for (const auto& line : description) text += line + "\n";
-    e2e::writeFile(descriptionPath, text);
-    std::string command = e2e::binary("mkbank") + " '" + path + "' --desc '" + descriptionPath + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
 std::string padded(const std::string& text, size_t width) {
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
@@ -156,7 +146,7 @@ TEST(Lumet, lists_a_full_bank_of_192_patches_byte_for_byte) {
         description.push_back("sample " + n + ":1=" + std::to_string(s1.position));
         description.push_back("sample " + n + ":2=" + std::to_string(s2.position));
     }
-    makeBank(lister.box, lister.bank, description);
+    e2e::makeBankFromDescription(lister.bank, description);
     ASSERT_EQ(fs::file_size(lister.bank), 50880u);
 
     auto run = lister.run({lister.bank});
@@ -206,7 +196,7 @@ TEST(Lumet, lists_records_as_stored_where_the_editor_would_refuse_or_show_otherw
     };
     for (const auto& c : cases) {
         Lister lister;
-        makeBank(lister.box, lister.bank, c.description);
+        e2e::makeBankFromDescription(lister.bank, c.description);
         auto run = lister.run({lister.bank});
         EXPECT_TRUE(run.linesOf("msgbox").empty()) << c.what;
         EXPECT_EQ(lister.viewed(), listingText(lister.bank, c.rows)) << c.what;
@@ -229,7 +219,7 @@ TEST(Lumet, refuses_banks_it_cannot_list_with_their_codes) {
     };
     for (const auto& c : cases) {
         Lister lister;
-        makeBank(lister.box, lister.bank, c.description);
+        e2e::makeBankFromDescription(lister.bank, c.description);
         auto run = lister.run({lister.bank});
         expectError(run, c.message);
         EXPECT_TRUE(lister.leftovers().empty()) << c.what;
@@ -248,8 +238,8 @@ TEST(Lumet, refuses_a_missing_file_and_a_path_longer_than_its_buffer) {
     }
     std::string longPath = dir + "/" + std::string(255 - dir.size() - 1, 'b') + "x";
     ASSERT_EQ(longPath.size(), 256u);
-    makeBank(lister.box, longPath, {"count 1"});
-    makeBank(lister.box, longPath.substr(0, 255), {"count 1"});
+    e2e::makeBankFromDescription(longPath, {"count 1"});
+    e2e::makeBankFromDescription(longPath.substr(0, 255), {"count 1"});
     expectError(lister.run({longPath}), "Unable to open file! (E01)");
     expectError(lister.run({}, "file " + longPath + "\n"), "Unable to open file! (E01)");
     // One byte shorter fits.
@@ -260,7 +250,7 @@ TEST(Lumet, refuses_a_missing_file_and_a_path_longer_than_its_buffer) {
 
 TEST(Lumet, asks_for_a_bank_when_started_without_one) {
     Lister lister;
-    makeBank(lister.box, lister.bank, {"count 1"});
+    e2e::makeBankFromDescription(lister.bank, {"count 1"});
     auto run = lister.run({}, "file " + lister.bank + "\n");
     auto opens = run.linesOf("open");
     ASSERT_EQ(opens.size(), 1u);
@@ -304,7 +294,7 @@ TEST(Lumet, reports_each_failed_read_or_write_with_its_code_and_keeps_the_listin
     };
     for (const auto& c : cases) {
         Lister lister;
-        makeBank(lister.box, lister.bank, {"count 2"});
+        e2e::makeBankFromDescription(lister.bank, {"count 2"});
         auto run = lister.run({lister.bank}, "", {{"ZANTRA_FAULTS", c.faults}});
         expectError(run, c.message);
         EXPECT_EQ(lister.leftovers().size(), c.listingLeft ? 1u : 0u) << c.faults;
@@ -313,14 +303,14 @@ TEST(Lumet, reports_each_failed_read_or_write_with_its_code_and_keeps_the_listin
 
 TEST(Lumet, reports_a_temporary_directory_where_no_file_can_be_made) {
     Lister lister;
-    makeBank(lister.box, lister.bank, {"count 1"});
+    e2e::makeBankFromDescription(lister.bank, {"count 1"});
     expectError(lister.run({lister.bank}, "", {{"TMPDIR", lister.box.path("no-such-dir")}}),
                 "Unable to create file! (E10)");
 }
 
 TEST(Lumet, a_viewer_that_reads_late_still_finds_the_listing) {
     Lister lister(1.5);
-    makeBank(lister.box, lister.bank, {"count 2"});
+    e2e::makeBankFromDescription(lister.bank, {"count 2"});
     auto run = lister.run({lister.bank});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(lister.leftovers().empty());
@@ -332,7 +322,7 @@ TEST(Lumet, a_viewer_that_reads_late_still_finds_the_listing) {
 // the note of its viewer, for a later start to remove.
 TEST(Lumet, leaves_no_process_behind_once_its_viewer_has_ended) {
     Lister lister;
-    makeBank(lister.box, lister.bank, {"count 2"});
+    e2e::makeBankFromDescription(lister.bank, {"count 2"});
     // Whatever Lumet leaves running is handed to this process when Lumet ends.
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     auto run = lister.run({lister.bank});
@@ -370,7 +360,7 @@ TEST(Lumet, a_viewer_that_cannot_show_the_listing_is_reported_and_the_listing_ke
     };
     for (const Case& c : cases) {
         Lister lister;
-        makeBank(lister.box, lister.bank, {"count 2"});
+        e2e::makeBankFromDescription(lister.bank, {"count 2"});
         // Exit 3 is xdg-open's answer when nothing is registered for text files.
         std::string bin = lister.box.path("bin");
         fs::create_directory(bin);
@@ -410,7 +400,7 @@ TEST(Lumet, a_second_copy_ends_at_once_with_exit_code_2) {
     int lock = open((lister.box.runtime + "/lumet.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
-    makeBank(lister.box, lister.bank, {"count 1"});
+    e2e::makeBankFromDescription(lister.bank, {"count 1"});
     auto second = lister.run({lister.bank});
     close(lock);
     EXPECT_EQ(second.exitCode, 2);

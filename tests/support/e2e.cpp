@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -186,6 +188,37 @@ Run run(const Sandbox& sandbox, const std::string& program, const Options& optio
     endTerminal();
     result.standardError = options.standardErrorOnTerminal ? terminalText : readFile(stderrPath);
     return result;
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+namespace {
+
+std::string quoted(const std::string& word) {
+    std::string out = "'";
+    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+}  // namespace
+
+void makeBank(const std::string& path, const std::vector<std::string>& args) {
+    std::string command = quoted(binary("mkbank")) + " " + quoted(path);
+    for (const auto& a : args) command += " " + quoted(a);
+    int status = std::system(command.c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    ADD_FAILURE() << "could not make the bank: " << command;
+    // A fatal failure would end only this helper; the exception ends the test, which GoogleTest reports.
+    throw std::runtime_error("no bank " + path);
+}
+
+void makeBankFromDescription(const std::string& path, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    writeFile(path + ".txt", text);
+    makeBank(path, {"--desc", path + ".txt"});
 }
 
 }  // namespace e2e

@@ -45,6 +45,12 @@ struct Options {
 std::string binary(const std::string& name);
 Run run(const Sandbox& sandbox, const std::string& program, const Options& options);
 
+// Makes a bank with tools/mkbank, the arguments after the output path. A bank it cannot make fails the
+// test and ends it (every check after would be about a missing file), from wherever it is called.
+void makeBank(const std::string& path, const std::vector<std::string>& args);
+// The same from the lines of a description (mkbank --desc), written beside the bank as path.txt.
+void makeBankFromDescription(const std::string& path, const std::vector<std::string>& lines);
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 // Splits a transcript line into its tab-separated fields.

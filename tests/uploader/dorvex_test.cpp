@@ -1,9 +1,13 @@
 // Dorvex end to end: banks made by mkbank sent through virtual devices, the captures, the coded errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,13 +18,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void makeBank(const std::string& path, const std::vector<std::string>& description) {
-    std::string descriptionPath = path + ".txt";
-    std::string text;
-    for (const auto& line : description) text += line + "\n";
-    e2e::writeFile(descriptionPath, text);
-    std::string command = e2e::binary("mkbank") + " '" + path + "' --desc '" + descriptionPath + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+// Whether a process holds the flock on path, as /proc/locks shows it. The test must not try the lock
+// itself: a program starting meanwhile would take it for a copy already running.
+bool lockHeld(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return false;
+    char file[64];
+    std::snprintf(file, sizeof file, "%02x:%02x:%lu", major(info.st_dev), minor(info.st_dev), (unsigned long)info.st_ino);
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("FLOCK") != std::string::npos && line.find(std::string(" ") + file + " ") != std::string::npos)
+            return true;
+    return false;
+}
+
+// Waits until a process holds the lock (at most 30 s, so a broken program ends the test).
+bool waitForLock(const std::string& path) {
+    for (int i = 0; i < 3000; ++i) {
+        if (lockHeld(path)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 // A sandbox with one virtual output of product identifier 77, configured in korvan.ini.
@@ -77,7 +95,7 @@ void expectError(const e2e::Run& run, const std::string& text) {
 
 TEST(Dorvex, sends_a_full_bank_byte_for_byte) {
     Uploader uploader;
-    makeBank(uploader.bank, {"count 192", "demo", "b263 *=0x5A", "param 7:45=-1"});
+    e2e::makeBankFromDescription(uploader.bank, {"count 192", "demo", "b263 *=0x5A", "param 7:45=-1"});
     auto run = uploader.run({uploader.bank});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.linesOf("msgbox").empty());
@@ -89,7 +107,7 @@ TEST(Dorvex, sends_a_full_bank_byte_for_byte) {
 
 TEST(Dorvex, sends_damaged_later_records_unchanged) {
     Uploader uploader;
-    makeBank(uploader.bank, {"count 5", "bad 1", "bad 2=device", "bad 3=start", "byte 4:100=0xC3"});
+    e2e::makeBankFromDescription(uploader.bank, {"count 5", "bad 1", "bad 2=device", "bad 3=start", "byte 4:100=0xC3"});
     auto run = uploader.run({uploader.bank});
     EXPECT_TRUE(run.linesOf("msgbox").empty());
     EXPECT_TRUE(uploader.sent() == e2e::readFile(uploader.bank));
@@ -126,7 +144,7 @@ TEST(Dorvex, refuses_with_its_codes_and_sends_nothing) {
     };
     for (const auto& c : cases) {
         Uploader uploader;
-        makeBank(uploader.bank, c.description);
+        e2e::makeBankFromDescription(uploader.bank, c.description);
         if (c.ini == "-")
             fs::remove(uploader.box.windir + "/korvan.ini");
         else if (!c.ini.empty())
@@ -142,7 +160,7 @@ TEST(Dorvex, refuses_files_it_cannot_open_or_read) {
     Uploader uploader;
     expectError(uploader.run({uploader.box.path("missing.cbk")}), "Unable to open file! (E01)");
     expectError(uploader.run({std::string(300, 'x')}), "Unable to open file! (E01)");
-    makeBank(uploader.bank, {"count 2"});
+    e2e::makeBankFromDescription(uploader.bank, {"count 2"});
     expectError(uploader.run({uploader.bank}, "", {{"ZANTRA_FAULTS", "read:1"}}), "Unable to read file! (E05)");
     EXPECT_EQ(uploader.sent(), "");
 }
@@ -152,7 +170,7 @@ TEST(Dorvex, uses_the_last_device_that_reports_the_configured_identifier) {
     std::string first = uploader.box.path("first.bin"), other = uploader.box.path("other.bin");
     uploader.devices = "out 0 77 \"Port A\" capture=" + first + "\nout 0 12 \"Other\" capture=" + other +
                        "\nout 0 77 \"Port B\" capture=" + uploader.capture + "\n";
-    makeBank(uploader.bank, {"count 3"});
+    e2e::makeBankFromDescription(uploader.bank, {"count 3"});
     auto run = uploader.run({uploader.bank});
     EXPECT_TRUE(run.linesOf("msgbox").empty());
     EXPECT_TRUE(uploader.sent() == e2e::readFile(uploader.bank));
@@ -162,7 +180,7 @@ TEST(Dorvex, uses_the_last_device_that_reports_the_configured_identifier) {
 
 TEST(Dorvex, beside_a_running_editor_refuses_without_a_path_and_reports_the_held_device) {
     Uploader uploader;
-    makeBank(uploader.bank, {"count 1"});
+    e2e::makeBankFromDescription(uploader.bank, {"count 1"});
     RunningEditor editor(uploader);
     auto noPath = uploader.run({}, "file " + uploader.bank + "\n");
     expectError(noPath, "Run Dorvex using 'Post Selected CBK' function within Korvan! (E17)");
@@ -174,7 +192,7 @@ TEST(Dorvex, beside_a_running_editor_refuses_without_a_path_and_reports_the_held
 
 TEST(Dorvex, asks_for_a_bank_when_started_without_one) {
     Uploader uploader;
-    makeBank(uploader.bank, {"count 2"});
+    e2e::makeBankFromDescription(uploader.bank, {"count 2"});
     auto cancelled = uploader.run({}, "file cancel\n");
     ASSERT_EQ(cancelled.linesOf("open").size(), 1u);
     auto open = e2e::fields(cancelled.linesOf("open")[0]);
@@ -191,7 +209,7 @@ TEST(Dorvex, asks_for_a_bank_when_started_without_one) {
 TEST(Dorvex, ends_only_after_the_wire_time_and_a_second_copy_ends_at_once) {
     Uploader uploader;
     uploader.devices = "out 0 77 \"Wave Blaster\" capture=" + uploader.capture + " rate=31250\n";
-    makeBank(uploader.bank, {"count 20"});
+    e2e::makeBankFromDescription(uploader.bank, {"count 20"});
     // 5,300 bytes of 10 bits at 31,250 baud.
     const double wireSeconds = 5300 * 10 / 31250.0;
     e2e::Run first;
@@ -202,9 +220,11 @@ TEST(Dorvex, ends_only_after_the_wire_time_and_a_second_copy_ends_at_once) {
         first = uploader.run({uploader.bank}, "wait 5000\n");
         elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // The second copy starts once the first holds its instance lock, so it finds that copy running.
+    const bool firstRunning = waitForLock(uploader.box.runtime + "/dorvex.lock");
     auto second = uploader.run({uploader.bank});
     sending.join();
+    ASSERT_TRUE(firstRunning) << "the first copy never held its instance lock";
     EXPECT_EQ(second.exitCode, 2);
     EXPECT_TRUE(second.linesOf("msgbox").empty());
     EXPECT_TRUE(first.linesOf("msgbox").empty());

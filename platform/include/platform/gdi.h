@@ -187,7 +187,6 @@ BOOL DrawFocusRect(HDC hdc, LPCRECT rect);
 // Rectangles.
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
 BOOL SetRectEmpty(LPRECT rect);
-BOOL CopyRect(LPRECT dest, LPCRECT src);
 BOOL InflateRect(LPRECT rect, int dx, int dy);
 BOOL OffsetRect(LPRECT rect, int dx, int dy);
 BOOL IsRectEmpty(LPCRECT rect);

@@ -55,7 +55,6 @@ int ResolveLinks(LPCSTR path, LPSTR buffer, int size);
 // Temporary file names: <dir>/<prefix><4 hex digits>.tmp in $TMPDIR (else /tmp), created unique.
 #define TF_FORCEDRIVE 0x80
 int GetTempFileName(BYTE driveLetter, LPCSTR prefix, UINT unique, LPSTR tempFileName);
-UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 
 // Private-profile files; a file name without a directory lives in the Windows directory.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
@@ -91,7 +90,6 @@ BOOL ProgramExists(LPCSTR programName);
 #define HELP_CONTENTS 0x0003
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
 int GetModuleFileName(HINSTANCE hInstance, LPSTR buffer, int size);
-void Yield();
 
 // Procedure instances: in one flat address space a procedure needs no instance thunk, so the
 // instance is the procedure itself and freeing it does nothing.

@@ -106,7 +106,6 @@ MMRESULT midiOutLongMsg(HMIDIOUT handle, LPMIDIHDR header, UINT size);
 // Blocks until the layer is done with a header given to midiOutLongMsg (at once when it holds none),
 // or the time has passed: MIDIERR_STILLPLAYING then. Wakes as the done flag is set, without polling.
 MMRESULT midiOutWaitHeader(HMIDIOUT handle, LPMIDIHDR header, DWORD milliseconds);
-MMRESULT midiOutGetErrorText(MMRESULT error, LPSTR text, UINT size);
 
 UINT midiInGetNumDevs();
 MMRESULT midiInGetDevCaps(UINT deviceId, LPMIDIINCAPS caps, UINT size);
@@ -163,4 +162,3 @@ struct MCI_GENERIC_PARMS {
 };
 // MM_MCINOTIFY: wParam the MCI_NOTIFY_* code, lParam the device identifier.
 MCIERROR mciSendCommand(MCIDEVICEID device, UINT message, DWORD flags, uintptr_t parameters);
-BOOL mciGetErrorString(MCIERROR error, LPSTR text, UINT size);

@@ -305,19 +305,8 @@ struct PAINTSTRUCT {
     RECT rcPaint;
 };
 
-struct WINDOWPLACEMENT {
-    UINT length;
-    UINT flags;
-    UINT showCmd;
-    POINT ptMinPosition;
-    POINT ptMaxPosition;
-    RECT rcNormalPosition;
-};
-
 // Classes and windows.
 BOOL RegisterClass(const WNDCLASS* wc);
-BOOL UnregisterClass(LPCSTR className, HINSTANCE hInstance);
-BOOL GetClassInfo(HINSTANCE hInstance, LPCSTR className, WNDCLASS* wc);
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
                   HWND parent, HMENU menuOrId, HINSTANCE hInstance, LPVOID param);
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
@@ -346,13 +335,10 @@ BOOL IsCaptionOnScreen(const RECT* windowRect);
 BOOL GetClientRect(HWND hwnd, LPRECT rect);   // (0, 0, width, height) of the client area
 BOOL ClientToScreen(HWND hwnd, LPPOINT point);
 BOOL ScreenToClient(HWND hwnd, LPPOINT point);
-BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
-BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement);
 BOOL SetWindowText(HWND hwnd, LPCSTR text);
 int GetWindowText(HWND hwnd, LPSTR buffer, int size);
 int GetWindowTextLength(HWND hwnd);
 HWND GetParent(HWND hwnd);
-HWND SetParent(HWND hwnd, HWND parent);
 HWND GetWindow(HWND hwnd, UINT relation);
 #define GW_OWNER 4
 #define GW_CHILD 5
@@ -361,18 +347,12 @@ HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND hwnd);
 LONG GetWindowLong(HWND hwnd, int index);
 LONG SetWindowLong(HWND hwnd, int index, LONG value);
-intptr_t GetWindowLongPtr(HWND hwnd, int index);
-intptr_t SetWindowLongPtr(HWND hwnd, int index, intptr_t value);
-WORD GetWindowWord(HWND hwnd, int index);
-WORD SetWindowWord(HWND hwnd, int index, WORD value);
 int GetClassName(HWND hwnd, LPSTR buffer, int size);
 HINSTANCE GetWindowInstance(HWND hwnd);
 // Finds a top-level window of this process or, through the window registry, of another process.
 HWND FindWindow(LPCSTR className, LPCSTR windowName);
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 HWND WindowFromPoint(POINT point);
-HWND ChildWindowFromPoint(HWND parent, POINT point);
 
 // Messages and the queue.
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
@@ -387,9 +367,7 @@ BOOL WaitMessage();
 // Waits until a message is queued (TRUE) or no program of this name that WinExec started runs any more
 // (FALSE). Unlike WaitMessage it is no idle time: a script's next step waits until it returns.
 BOOL WaitForExecOrMessage(LPCSTR programName);
-DWORD GetMessageTime();
 DWORD GetTickCount();
-DWORD timeGetTime();
 
 // Timers.
 UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, TIMERPROC proc);
@@ -402,15 +380,12 @@ HWND GetCapture();
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 short GetKeyState(int virtualKey);
-short GetAsyncKeyState(int virtualKey);
-BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR name);  // NULL instance: stock cursors
 BOOL DestroyCursor(HCURSOR cursor);
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR name);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
-int ShowCursor(BOOL show);
 
 // Painting.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
@@ -433,11 +408,8 @@ HMENU LoadMenu(HINSTANCE hInstance, LPCSTR name);
 HMENU GetMenu(HWND hwnd);
 BOOL SetMenu(HWND hwnd, HMENU menu);
 HMENU GetSubMenu(HMENU menu, int position);
-HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 int GetMenuItemCount(HMENU menu);
-UINT GetMenuItemID(HMENU menu, int position);
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
-int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags);
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);  // returns the previous state, or -1
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);  // returns the previous state, or -1
 // newId is a command number, or with MF_POPUP the pop-up's HMENU.
@@ -446,7 +418,6 @@ BOOL AppendMenu(HMENU menu, UINT flags, uintptr_t newId, LPCSTR text);
 HMENU CreatePopupMenu();
 HMENU CreateMenu();
 BOOL DestroyMenu(HMENU menu);
-BOOL DrawMenuBar(HWND hwnd);
 // Shows the menu at screen (x, y) and posts the chosen WM_COMMAND to owner.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, LPCRECT rect);
 
@@ -456,7 +427,6 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
 BOOL OpenClipboard(HWND owner);
 BOOL EmptyClipboard();
 HGLOBAL SetClipboardData(UINT format, HGLOBAL data);
-BOOL IsClipboardFormatAvailable(UINT format);
 BOOL CloseClipboard();
 
 // Accelerators.

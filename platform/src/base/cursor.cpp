@@ -89,9 +89,3 @@ HCURSOR SetCursor(HCURSOR cursor) {
     cursors::show(cursor);
     return previous;
 }
-
-int ShowCursor(BOOL visible) {
-    shownCount += visible ? 1 : -1;
-    cursors::show(currentCursor);
-    return shownCount;
-}

@@ -296,7 +296,7 @@ bool rewriteInPlace(int from, const std::string& target) {
 // The new file's data reach the disk before the rename, and the rename before the call returns, so
 // a crash leaves either the old file or the complete new one. A target reached through symbolic links
 // is the file at their end; the new file takes its permissions and, where this process may, its owner
-// and group. A target with further hard links keeps them: its directory entries cannot all be renamed
+// and group; a target not there yet gets the permissions of any new file (0666 less the umask). A target with further hard links keeps them: its directory entries cannot all be renamed
 // over, so the new contents are written into it, and the new file is removed only once they are on
 // the disk (a crash in between leaves it whole beside the target).
 int ReplaceFileAtomic(LPCSTR from, LPCSTR to) {
@@ -322,7 +322,15 @@ int ReplaceFileAtomic(LPCSTR from, LPCSTR to) {
         syscalls::unlink(from);
         return 0;
     }
-    if (exists) files::takeModeAndOwner(fd, old);
+    if (exists) {
+        files::takeModeAndOwner(fd, old);
+    } else {
+        // A target made anew gets the mode every new file of this process gets; the new file's own
+        // (its owner's alone) served its time as a temporary file.
+        mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
     bool synced = syscalls::fsync(fd) == 0;
     bool closed = syscalls::close(fd) == 0;
     if (!synced || !closed) return -1;

@@ -110,10 +110,3 @@ bool ensureDirectory(const std::string& path) {
 }
 
 }  // namespace paths
-
-UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
-    std::string dir = paths::windowsDirectory();
-    if (buffer == nullptr || size <= dir.size()) return static_cast<UINT>(dir.size() + 1);
-    std::memcpy(buffer, dir.c_str(), dir.size() + 1);
-    return static_cast<UINT>(dir.size());
-}

@@ -1,4 +1,4 @@
-// Programs: WinExec without a shell, WinHelp on the HTML help, GetModuleFileName and Yield.
+// Programs: WinExec without a shell, WinHelp on the HTML help, GetModuleFileName.
 //
 // WinExec's first word names the program (a trailing ".exe" dropped), found beside the running
 // binary, then on PATH. A program beside it (the suite's own) gets the rest of the line after the first
@@ -551,5 +551,3 @@ int GetModuleFileName(HINSTANCE hInstance, LPSTR buffer, int size) {
     buffer[length] = '\0';
     return static_cast<int>(length);
 }
-
-void Yield() { sched_yield(); }

@@ -23,6 +23,7 @@
 #include "files.h"
 #include "platform.h"
 #include "registry.h"
+#include "wallclock.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 
 bool settled(const struct stat& file) {
     constexpr time_t margin = 2;
-    time_t now = time(nullptr);
+    time_t now = wallclock::now();
     return file.st_mtim.tv_sec + margin < now && file.st_ctim.tv_sec + margin < now;
 }
 

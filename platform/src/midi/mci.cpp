@@ -313,27 +313,3 @@ MCIERROR mciSendCommand(MCIDEVICEID device, UINT message, DWORD flags, uintptr_t
     if (flags & MCI_WAIT) sequence->awaitEnd();
     return 0;
 }
-
-BOOL mciGetErrorString(MCIERROR error, LPSTR text, UINT size) {
-    const char* message = nullptr;
-    switch (error) {
-    case 0: message = "The specified command was carried out."; break;
-    case MCIERR_INVALID_DEVICE_ID: message = "Invalid device ID. Use the ID given to the device when it was opened."; break;
-    case MCIERR_UNRECOGNIZED_COMMAND: message = "The driver cannot recognize the specified command."; break;
-    case MCIERR_HARDWARE: message = "The MIDI output device cannot be opened."; break;
-    case MCIERR_INVALID_DEVICE_NAME: message = "The specified device is not open or is not recognized by MCI."; break;
-    case MCIERR_MISSING_PARAMETER: message = "The specified command requires a parameter."; break;
-    case MCIERR_UNSUPPORTED_FUNCTION: message = "The MCI device does not support the specified command."; break;
-    case MCIERR_FILE_NOT_FOUND: message = "The specified file cannot be found."; break;
-    case MCIERR_INVALID_FILE: message = "The file is not a valid MIDI file."; break;
-    case MCIERR_SEQ_PORT_INUSE: message = "The MIDI output device is in use by another program."; break;
-    case MCIERR_SEQ_NOMIDIPRESENT: message = "There is no MIDI output device."; break;
-    default: break;
-    }
-    if (!text || size == 0) return FALSE;
-    text[0] = '\0';
-    if (!message) return FALSE;
-    std::strncpy(text, message, size - 1);
-    text[size - 1] = '\0';
-    return TRUE;
-}

@@ -600,32 +600,6 @@ MMRESULT midiOutWaitHeader(HMIDIOUT handle, LPMIDIHDR header, DWORD milliseconds
     return done ? MMSYSERR_NOERROR : MIDIERR_STILLPLAYING;
 }
 
-MMRESULT midiOutGetErrorText(MMRESULT error, LPSTR text, UINT size) {
-    const char* message = nullptr;
-    switch (error) {
-    case MMSYSERR_NOERROR: message = "The command completed successfully."; break;
-    case MMSYSERR_ERROR: message = "The device reported an error."; break;
-    case MMSYSERR_BADDEVICEID: message = "The device identifier is out of range."; break;
-    case MMSYSERR_NOTENABLED: message = "The driver is not enabled."; break;
-    case MMSYSERR_ALLOCATED: message = "The device is already in use by another program."; break;
-    case MMSYSERR_INVALHANDLE: message = "The device handle is invalid."; break;
-    case MMSYSERR_NODRIVER: message = "There is no driver for the device."; break;
-    case MMSYSERR_NOMEM: message = "There is not enough memory."; break;
-    case MMSYSERR_NOTSUPPORTED: message = "The device does not support this function."; break;
-    case MMSYSERR_INVALFLAG: message = "A flag is invalid."; break;
-    case MMSYSERR_INVALPARAM: message = "A parameter is invalid."; break;
-    case MIDIERR_UNPREPARED: message = "The header is not prepared."; break;
-    case MIDIERR_STILLPLAYING: message = "A long message is still being sent."; break;
-    case MIDIERR_NOTREADY: message = "The device is busy."; break;
-    case MIDIERR_NODEVICE: message = "The device's port is gone."; break;
-    default: return MMSYSERR_BADERRNUM;
-    }
-    if (!text || size == 0) return MMSYSERR_INVALPARAM;
-    std::strncpy(text, message, size - 1);
-    text[size - 1] = '\0';
-    return MMSYSERR_NOERROR;
-}
-
 // --- Input ---
 
 UINT midiInGetNumDevs() {

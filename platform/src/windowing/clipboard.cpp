@@ -1,7 +1,7 @@
 // The clipboard: text put there by the program, kept by the layer and handed to the desktop's clipboard.
 //
-// Calls: OpenClipboard, EmptyClipboard, SetClipboardData (CF_TEXT), IsClipboardFormatAvailable,
-//        CloseClipboard. The script step `clipboard` writes the text into the transcript.
+// Calls: OpenClipboard, EmptyClipboard, SetClipboardData (CF_TEXT), CloseClipboard. The script step
+// `clipboard` writes the text into the transcript.
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -58,8 +58,6 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL data) {
         application->clipboard()->setText(wm::toDesktopText(heldText));
     return data;
 }
-
-BOOL IsClipboardFormatAvailable(UINT format) { return format == CF_TEXT && hasText; }
 
 BOOL CloseClipboard() {
     if (!clipboardOpen) return FALSE;

@@ -518,17 +518,6 @@ short GetKeyState(int virtualKey) {
     return static_cast<short>(((state & 0x80) ? 0x8000 : 0) | (state & 1));
 }
 
-short GetAsyncKeyState(int virtualKey) {
-    if (virtualKey <= 0 || virtualKey > 255) return 0;
-    return (asyncState[virtualKey] & 0x80) ? static_cast<short>(0x8000) : 0;
-}
-
-BOOL GetCursorPos(LPPOINT point) {
-    if (!point) return FALSE;
-    *point = cursorPos;
-    return TRUE;
-}
-
 BOOL SetCursorPos(int x, int y) {
     cursorPos = POINT{x, y};
     suppressMove = true;

@@ -38,7 +38,6 @@ namespace {
 
 std::vector<std::unique_ptr<Menu>> menus;
 std::unordered_set<const Menu*> liveMenus;
-std::map<HWND, HMENU> systemMenus;
 HMENU initialisedPopup = nullptr;  // its WM_INITMENUPOPUP is sent already: its showing sends none
 constexpr UINT stateFlags = MF_CHECKED | MF_GRAYED | MF_DISABLED;
 
@@ -320,11 +319,6 @@ void destroyWindowMenu(Window* w) {
         w->menu = nullptr;
         DestroyMenu(m);
     }
-    auto it = systemMenus.find(hwnd);
-    if (it != systemMenus.end()) {
-        DestroyMenu(it->second);
-        systemMenus.erase(it);
-    }
 }
 
 void initMenuFor(HWND hwnd, UINT id) {
@@ -408,28 +402,9 @@ HMENU GetSubMenu(HMENU menu, int position) {
     return m->items[static_cast<size_t>(position)].popup;
 }
 
-HMENU GetSystemMenu(HWND hwnd, BOOL) {
-    if (!wm::fromHandle(hwnd)) return nullptr;
-    auto it = systemMenus.find(hwnd);
-    if (it != systemMenus.end() && menuFromHandle(it->second)) return it->second;
-    HMENU menu = newMenu(true);
-    menu->items.push_back(Menu::Item{0, SC_CLOSE, "&Close\bAlt+F4", nullptr});
-    menu->popupOwner = hwnd;
-    systemMenus[hwnd] = menu;
-    return menu;
-}
-
 int GetMenuItemCount(HMENU menu) {
     Menu* m = menuFromHandle(menu);
     return m ? static_cast<int>(m->items.size()) : -1;
-}
-
-UINT GetMenuItemID(HMENU menu, int position) {
-    Menu* m = menuFromHandle(menu);
-    if (!m || position < 0 || static_cast<size_t>(position) >= m->items.size()) return static_cast<UINT>(-1);
-    const Menu::Item& item = m->items[static_cast<size_t>(position)];
-    if (item.flags & MF_POPUP) return static_cast<UINT>(-1);
-    return item.id;
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
@@ -440,21 +415,6 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
     UINT state = it.flags & (stateFlags | MF_SEPARATOR | MF_POPUP);
     if (Menu* sub = menuFromHandle(it.popup)) state |= static_cast<UINT>(sub->items.size() & 0xFF) << 8;
     return state;
-}
-
-int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags) {
-    Menu* owner = nullptr;
-    size_t index = 0;
-    if (!locate(menu, item, flags, owner, index)) {
-        if (buffer && size > 0) buffer[0] = 0;
-        return 0;
-    }
-    const std::string& text = owner->items[index].text;
-    if (!buffer || size <= 0) return static_cast<int>(text.size());
-    size_t count = std::min(text.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, text.data(), count);
-    buffer[count] = 0;
-    return static_cast<int>(count);
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
@@ -526,13 +486,6 @@ BOOL DestroyMenu(HMENU menu) {
     m->actions.clear();
     m->qtMenu.reset();
     liveMenus.erase(m);
-    return TRUE;
-}
-
-BOOL DrawMenuBar(HWND hwnd) {
-    Window* w = wm::fromHandle(hwnd);
-    if (!w) return FALSE;
-    wm::attachMenu(w);
     return TRUE;
 }
 

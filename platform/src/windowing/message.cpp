@@ -32,7 +32,6 @@ std::mutex queueMutex;
 std::deque<QueuedMessage> queue;
 bool quitPosted = false;
 int quitCode = 0;
-DWORD lastMessageTime = 0;
 std::thread::id mainThread = std::this_thread::get_id();
 int qtModalDepth = 0;
 int loopDepth = 0;                 // GetMessage/WaitMessage calls in progress
@@ -255,10 +254,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     MSG local;
     if (!msg) msg = &local;
     for (;;) {
-        if (nextMessage(*msg, hwnd, filterMin, filterMax, true, true, true)) {
-            lastMessageTime = msg->time;
-            return msg->message != WM_QUIT;
-        }
+        if (nextMessage(*msg, hwnd, filterMin, filterMax, true, true, true)) return msg->message != WM_QUIT;
         if (automation::active() && automation::runIdle()) continue;
         waitForEvents();
     }
@@ -267,9 +263,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
     MSG local;
     if (!msg) msg = &local;
-    if (!nextMessage(*msg, hwnd, filterMin, filterMax, (remove & PM_REMOVE) != 0, true, true)) return FALSE;
-    lastMessageTime = msg->time;
-    return TRUE;
+    return nextMessage(*msg, hwnd, filterMin, filterMax, (remove & PM_REMOVE) != 0, true, true);
 }
 
 BOOL WaitMessage() {
@@ -349,8 +343,4 @@ void PostQuitMessage(int exitCode) {
     wm::wake();
 }
 
-DWORD GetMessageTime() { return lastMessageTime; }
-
 DWORD GetTickCount() { return static_cast<DWORD>(monotonicMs()); }
-
-DWORD timeGetTime() { return static_cast<DWORD>(monotonicMs()); }

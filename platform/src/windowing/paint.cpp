@@ -41,7 +41,7 @@ void releaseMapped(void* info) {
 }
 
 // A size QImage refuses (a line beyond its 32-bit byte count) gets no mapping: Qt would not take it, nor
-// free it. Such a window has no image, as before.
+// free it. Such a window has no image.
 QImage newImage(const QSize& size) {
     constexpr size_t mappedFrom = 256 * 1024;
     constexpr int widestMapped = (INT_MAX - 31) / 32;

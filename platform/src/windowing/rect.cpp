@@ -13,12 +13,6 @@ BOOL SetRectEmpty(LPRECT rect) {
     return SetRect(rect, 0, 0, 0, 0);
 }
 
-BOOL CopyRect(LPRECT dest, LPCRECT src) {
-    if (!dest || !src) return FALSE;
-    *dest = *src;
-    return TRUE;
-}
-
 BOOL InflateRect(LPRECT rect, int dx, int dy) {
     if (!rect) return FALSE;
     rect->left -= dx;

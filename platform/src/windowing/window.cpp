@@ -193,31 +193,6 @@ BOOL RegisterClass(const WNDCLASS* wc) {
     return TRUE;
 }
 
-BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
-    auto c = findClass(className);
-    if (!c) return FALSE;
-    for (const auto& w : windows)
-        if (w->alive && w->windowClass == c) return FALSE;
-    classes.erase(std::remove(classes.begin(), classes.end(), c), classes.end());
-    return TRUE;
-}
-
-BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
-    auto c = findClass(className);
-    if (!c || !wc) return FALSE;
-    wc->style = c->style;
-    wc->lpfnWndProc = c->proc;
-    wc->cbClsExtra = c->cbClsExtra;
-    wc->cbWndExtra = c->cbWndExtra;
-    wc->hInstance = c->instance;
-    wc->hIcon = c->icon;
-    wc->hCursor = c->cursor;
-    wc->hbrBackground = c->background;
-    wc->lpszMenuName = c->menuName;
-    wc->lpszClassName = c->name.c_str();
-    return TRUE;
-}
-
 // Windows.
 
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
@@ -422,21 +397,6 @@ HWND GetParent(HWND hwnd) {
     return w->parent ? w->parent : w->owner;
 }
 
-HWND SetParent(HWND hwnd, HWND parent) {
-    Window* w = wm::fromHandle(hwnd);
-    Window* newParent = wm::fromHandle(parent);
-    if (!w || !w->parent || !newParent || hwnd == parent || IsChild(hwnd, parent)) return nullptr;
-    HWND old = w->parent;
-    if (Window* oldParent = wm::fromHandle(old)) removeFrom(oldParent->children, hwnd);
-    newParent->children.push_back(hwnd);
-    w->parent = parent;
-    bool visible = (w->style & WS_VISIBLE) != 0;
-    w->client->setParent(newParent->client.get());
-    wm::applyGeometry(w);
-    w->client->setVisible(visible);
-    return old;
-}
-
 HWND GetWindow(HWND hwnd, UINT relation) {
     Window* w = wm::fromHandle(hwnd);
     if (!w) return nullptr;
@@ -542,22 +502,6 @@ intptr_t setLong(HWND hwnd, int index, intptr_t value, bool pointerSized) {
 
 LONG GetWindowLong(HWND hwnd, int index) { return static_cast<LONG>(getLong(hwnd, index, false)); }
 LONG SetWindowLong(HWND hwnd, int index, LONG value) { return static_cast<LONG>(setLong(hwnd, index, value, false)); }
-intptr_t GetWindowLongPtr(HWND hwnd, int index) { return getLong(hwnd, index, true); }
-intptr_t SetWindowLongPtr(HWND hwnd, int index, intptr_t value) { return setLong(hwnd, index, value, true); }
-
-WORD GetWindowWord(HWND hwnd, int index) {
-    Window* w = wm::fromHandle(hwnd);
-    if (!w) return 0;
-    if (index < 0) return static_cast<WORD>(getLong(hwnd, index, false));
-    return readExtra<WORD>(w, index);
-}
-
-WORD SetWindowWord(HWND hwnd, int index, WORD value) {
-    Window* w = wm::fromHandle(hwnd);
-    if (!w) return 0;
-    if (index < 0) return static_cast<WORD>(setLong(hwnd, index, value, false));
-    return writeExtra<WORD>(w, index, value);
-}
 
 int GetClassName(HWND hwnd, LPSTR buffer, int size) {
     if (!buffer || size <= 0) return 0;
@@ -590,10 +534,6 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName) {
     registry::ForeignWindow found;
     if (registry::findForeignWindow(className, windowName, found)) return proxyFor(found);
     return nullptr;
-}
-
-LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return proc ? proc(hwnd, message, wParam, lParam) : 0;
 }
 
 namespace wm {

@@ -1,5 +1,5 @@
-// Where windows are: rectangles and client areas, showing, moving, stacking, placement, and the
-// window under a point.
+// Where windows are: rectangles and client areas, showing, moving, stacking, and the window under a
+// point.
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -417,41 +417,4 @@ BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
     return TRUE;
 }
 
-BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
-    Window* w = wm::fromHandle(hwnd);
-    if (!w || !placement) return FALSE;
-    placement->length = sizeof(WINDOWPLACEMENT);
-    placement->flags = 0;
-    placement->showCmd = w->minimized ? SW_SHOWMINIMIZED : w->maximized ? SW_SHOWMAXIMIZED
-                         : (w->style & WS_VISIBLE) ? SW_SHOWNORMAL : SW_HIDE;
-    placement->ptMinPosition = POINT{-1, -1};
-    placement->ptMaxPosition = POINT{-1, -1};
-    placement->rcNormalPosition = (w->minimized || w->maximized) ? w->normalRect : w->rect;
-    return TRUE;
-}
-
-BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
-    Window* w = wm::fromHandle(hwnd);
-    if (!w || !placement) return FALSE;
-    const RECT& r = placement->rcNormalPosition;
-    w->normalRect = r;
-    if (!w->minimized && !w->maximized) MoveWindow(hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-    if (wm::fromHandle(hwnd)) ShowWindow(hwnd, static_cast<int>(placement->showCmd));
-    return TRUE;
-}
-
 HWND WindowFromPoint(POINT point) { return wm::windowFromScreenPoint(point, false); }
-
-HWND ChildWindowFromPoint(HWND parent, POINT point) {
-    Window* w = wm::fromHandle(parent);
-    if (!w) return nullptr;
-    QSize size = wm::clientSize(w);
-    if (point.x < 0 || point.y < 0 || point.x >= size.width() || point.y >= size.height()) return nullptr;
-    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
-        Window* c = wm::fromHandle(*it);
-        if (c && point.x >= c->rect.left && point.x < c->rect.right && point.y >= c->rect.top &&
-            point.y < c->rect.bottom)
-            return *it;
-    }
-    return parent;
-}

@@ -34,59 +34,69 @@ struct stat statOf(const std::string& path) {
     return info;
 }
 
-TEST(SaveSafety, the_real_bank_is_replaced_and_keeps_its_links_mode_and_owner) {
-    struct Case {
-        const char* what;
-        bool symbolicLink;  // the editor opens the bank through a link in another folder
-        bool hardLink;      // the bank has a second name
-        mode_t mode;
-        bool foreignOwner;  // the bank belongs to another user and group (root only)
-    } cases[] = {
+// How a bank is reached and owned; the save must keep all of it.
+struct SavedBank {
+    const char* what;
+    bool symbolicLink;  // the editor opens the bank through a link in another folder
+    bool hardLink;      // the bank has a second name
+    mode_t mode;
+    bool foreignOwner;  // the bank belongs to another user and group (root only)
+};
+
+// Loads patch 1 through the bank's name, renames it and saves: the real bank holds the new patch, with
+// its links, mode and owner as they were, and no temporary file is left.
+void saveKeepsTheBank(const SavedBank& c) {
+    SCOPED_TRACE(c.what);
+    Editor editor;
+    std::string bank = editor.bank("real/bank.cbk", {"--count", "3", "--name", "*=Xylo"});
+    chmod(bank.c_str(), c.mode);
+    if (c.foreignOwner) {
+        ASSERT_EQ(chown(bank.c_str(), 4321, 4322), 0);
+    }
+    std::string opened = bank;
+    if (c.symbolicLink) {
+        fs::create_directories(editor.sandbox.path("links"));
+        opened = editor.sandbox.path("links/bank.cbk");
+        fs::create_symlink(bank, opened);
+    }
+    std::string second = editor.sandbox.path("second.cbk");
+    if (c.hardLink) fs::create_hard_link(bank, second);
+    struct stat before = statOf(bank);
+
+    e2e::Run run = editor.run(std::string(korvan::chooseOutput) + "\ndialog Load Patch: push 1\n" + renaming("Pad") +
+                                  "command 104\n",
+                              {opened});
+    EXPECT_TRUE(korvan::messages(run).empty());
+    EXPECT_EQ(firstLetters(bank), "PXX");
+    struct stat after = statOf(bank);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    if (c.symbolicLink) {
+        EXPECT_TRUE(fs::is_symlink(opened));
+        EXPECT_EQ(fs::read_symlink(opened).string(), bank);
+        EXPECT_TRUE(korvan::temporaryFiles(editor.sandbox.path("links")).empty());
+    }
+    if (c.hardLink) {
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_nlink, 2u);
+        EXPECT_EQ(firstLetters(second), "PXX");
+    }
+    EXPECT_TRUE(korvan::temporaryFiles(editor.sandbox.path("real")).empty());
+}
+
+TEST(SaveSafety, the_real_bank_is_replaced_and_keeps_its_links_and_mode) {
+    const SavedBank cases[] = {
         {"a bank reached through a symbolic link", true, false, 0644, false},
         {"a private bank", false, false, 0600, false},
         {"a bank with a second hard link", false, true, 0640, false},
-        {"another user's bank saved by root", false, false, 0660, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.foreignOwner && geteuid() != 0) continue;
-        Editor editor;
-        std::string bank = editor.bank("real/bank.cbk", {"--count", "3", "--name", "*=Xylo"});
-        chmod(bank.c_str(), c.mode);
-        if (c.foreignOwner) {
-            ASSERT_EQ(chown(bank.c_str(), 4321, 4322), 0);
-        }
-        std::string opened = bank;
-        if (c.symbolicLink) {
-            fs::create_directories(editor.sandbox.path("links"));
-            opened = editor.sandbox.path("links/bank.cbk");
-            fs::create_symlink(bank, opened);
-        }
-        std::string second = editor.sandbox.path("second.cbk");
-        if (c.hardLink) fs::create_hard_link(bank, second);
-        struct stat before = statOf(bank);
+    for (const SavedBank& c : cases) saveKeepsTheBank(c);
+}
 
-        e2e::Run run = editor.run(std::string(korvan::chooseOutput) + "\ndialog Load Patch: push 1\n" + renaming("Pad") +
-                                      "command 104\n",
-                                  {opened});
-        EXPECT_TRUE(korvan::messages(run).empty());
-        EXPECT_EQ(firstLetters(bank), "PXX");
-        struct stat after = statOf(bank);
-        EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(after.st_uid, before.st_uid);
-        EXPECT_EQ(after.st_gid, before.st_gid);
-        if (c.symbolicLink) {
-            EXPECT_TRUE(fs::is_symlink(opened));
-            EXPECT_EQ(fs::read_symlink(opened).string(), bank);
-            EXPECT_TRUE(korvan::temporaryFiles(editor.sandbox.path("links")).empty());
-        }
-        if (c.hardLink) {
-            EXPECT_EQ(after.st_ino, before.st_ino);
-            EXPECT_EQ(after.st_nlink, 2u);
-            EXPECT_EQ(firstLetters(second), "PXX");
-        }
-        EXPECT_TRUE(korvan::temporaryFiles(editor.sandbox.path("real")).empty());
-    }
+TEST(SaveSafety, another_users_bank_saved_by_root_keeps_its_owner_and_group) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give the bank to another user and group";
+    saveKeepsTheBank({"another user's bank saved by root", false, false, 0660, true});
 }
 
 TEST(SaveSafety, a_failed_rewrite_of_a_hard_linked_bank_leaves_the_new_bank_whole_beside_it) {

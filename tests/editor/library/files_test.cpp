@@ -88,9 +88,12 @@ TEST(BankFiles, a_syx_of_whole_records_saved_as_a_new_bank_is_read_by_korvan_lum
     e2e::Run run = editor.run(opening(0) + "command 195\nfile " + syx + "\nfile " + made + "\n", {bank});
     EXPECT_TRUE(korvan::messages(run).empty());
     EXPECT_EQ(e2e::readFile(made), e2e::readFile(syx));
+    // A new file, with the permissions any new file gets.
     struct stat info {};
     ASSERT_EQ(stat(made.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0077, 0u);  // made as the save's temporary file is: for its owner
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(info.st_mode & 0777, 0666u & ~mask);
 
     e2e::Run opened = editor.run("dialog Load Patch: select 101 4; push 1\n", {made});
     EXPECT_EQ(korvan::titles(opened).back(), "Zantra Korvan - Marimba Hit ");

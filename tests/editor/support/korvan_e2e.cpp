@@ -19,19 +19,6 @@ namespace fs = std::filesystem;
 
 const char* const chooseOutput = "dialog Midi Out Configuration: push 1";
 
-static std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-void makeBank(const std::string& path, const std::vector<std::string>& args) {
-    std::string command = quoted(e2e::binary("mkbank")) + " " + quoted(path);
-    for (const auto& a : args) command += " " + quoted(a);
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-}
-
 std::string outputDevice(const std::string& name, const std::string& capturePath, int manufacturer, int product,
                          const std::string& options) {
     std::string line = "out " + std::to_string(manufacturer) + " " + std::to_string(product) + " \"" + name + "\"";
@@ -48,7 +35,7 @@ Editor::Editor() {
 std::string Editor::bank(const std::string& name, const std::vector<std::string>& args) {
     std::string path = sandbox.path(name);
     fs::create_directories(fs::path(path).parent_path());
-    makeBank(path, args);
+    e2e::makeBank(path, args);
     return path;
 }
 

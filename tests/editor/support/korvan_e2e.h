@@ -10,9 +10,6 @@
 
 namespace korvan {
 
-// Makes a bank with tools/mkbank; the arguments follow the output path. Fails the test when mkbank does.
-void makeBank(const std::string& path, const std::vector<std::string>& args);
-
 // A device file line for a virtual output (manufacturer 2, product 201 unless given) that captures
 // into capturePath.
 std::string outputDevice(const std::string& name, const std::string& capturePath, int manufacturer = 2,

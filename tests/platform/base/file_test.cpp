@@ -110,6 +110,24 @@ TEST_F(Files, rename_fails_when_the_target_exists_and_replace_renames_over_it) {
     EXPECT_EQ(ReplaceFileAtomic(to.c_str(), from.c_str()), -1);  // nothing to move
 }
 
+TEST_F(Files, a_replace_that_makes_its_target_gives_it_the_mode_of_a_new_file_not_the_temporary_ones) {
+    char name[256];
+    std::string base = scratch.file("KORVAN.TMP");
+    lstrcpy(name, base.c_str());
+    HFILE temporary = CreateUniqueFile(name);
+    ASSERT_NE(temporary, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(temporary, "new", 3), 3u);
+    _lclose(temporary);
+    std::string made = scratch.file("made.syx");
+    mode_t mask = umask(022);
+    EXPECT_EQ(ReplaceFileAtomic(name, made.c_str()), 0);
+    umask(mask);
+    struct stat info {};
+    ASSERT_EQ(stat(made.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    EXPECT_EQ(sys::readFile(made), "new");
+}
+
 TEST_F(Files, the_replace_reaches_the_real_file_and_keeps_its_links_and_mode) {
     std::string real = scratch.file("real.cbk"), linked = scratch.file("link.cbk"), second = scratch.file("second.cbk");
     sys::writeFile(real, "old");

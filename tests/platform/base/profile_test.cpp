@@ -10,6 +10,7 @@
 
 #include "platform.h"
 #include "sys_support.h"
+#include "wallclock.h"
 
 namespace {
 
@@ -146,11 +147,14 @@ TEST_F(Profile, a_write_of_the_value_a_line_holds_already_leaves_the_file_alone)
     EXPECT_EQ(text(), "[window]\nx1=10\ny1=20\n");
 }
 
+// The profile cache's clock, three seconds ahead: every file written now counts as settled.
+time_t threeSecondsAhead() { return time(nullptr) + 3; }
+
 // A file that has not changed for a while is kept after its first read; a change in place, of the same
 // size, or a replacement by another program, is still seen at the next read.
 TEST_F(Profile, a_file_kept_from_an_earlier_read_shows_every_later_change) {
     give("[s]\nk=1\n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    wallclock::set(threeSecondsAhead);
     EXPECT_EQ(GetPrivateProfileInt("s", "k", 0, "korvan.ini"), 1u);
     EXPECT_EQ(GetPrivateProfileInt("s", "k", 0, "korvan.ini"), 1u);
     give("[s]\nk=2\n");
@@ -158,6 +162,7 @@ TEST_F(Profile, a_file_kept_from_an_earlier_read_shows_every_later_change) {
     sys::writeFile(windir + "/other.ini", "[s]\nk=3\n");
     ASSERT_EQ(rename((windir + "/other.ini").c_str(), (windir + "/korvan.ini").c_str()), 0);
     EXPECT_EQ(GetPrivateProfileInt("s", "k", 0, "korvan.ini"), 3u) << "replaced";
+    wallclock::set(nullptr);
 }
 
 TEST_F(Profile, a_null_value_deletes_the_key_and_a_null_key_the_section) {

@@ -1,0 +1,13 @@
+// The wall clock that the private-profile cache reads, replaceable so that tests can age a file.
+#pragma once
+
+#include <ctime>
+
+namespace wallclock {
+
+// Seconds as time() gives them, from the clock set last (the system's when none is set).
+time_t now();
+// null: the system's clock again.
+void set(time_t (*clock)());
+
+}  // namespace wallclock
