@@ -131,4 +131,50 @@ TEST(Desktop, the_frame_is_on_the_screen_dialogs_keep_their_size_and_their_butto
     EXPECT_EQ(settings["window/y2"], "479");
 }
 
+// The change question at Alt+F4 is a box the layer draws: a fixed-size dialog of the main window with the
+// close button, active while it waits, its buttons drawn; Esc is its Cancel and keeps the editor open.
+TEST(Desktop, the_change_question_is_a_drawn_box_of_the_main_window_and_esc_keeps_the_editor) {
+    DesktopEditor e("openbox", "", false);
+    ASSERT_TRUE(e.desk.ready());
+    e2e::writeFile(e.sandbox.windir + "/korvan.ini", "[configuration]\nmidiout=201\n");  // the prompt on
+    e.start();
+    unsigned long main = e.loadFirstPatch();
+    ASSERT_TRUE(main);
+    e.desk.key("ctrl+n");
+    unsigned long name = e.desk.waitForWindow("^Patch Name$");
+    ASSERT_TRUE(name);
+    e.desk.type("X");
+    e.desk.key("Return");
+    ASSERT_TRUE(e.desk.windowGone(name));
+    e.desk.key("alt+F4");
+    unsigned long box = e.desk.waitForWindow("^Zantra Korvan$");
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(e.desk.becomesActive(box));
+    EXPECT_NE(e.desk.property(box, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
+    EXPECT_NE(e.desk.property(box, "WM_TRANSIENT_FOR").find("window id #"), std::string::npos);
+    Desktop::Geometry shown = e.desk.geometry(box);
+    std::string hints = e.desk.property(box, "WM_NORMAL_HINTS");
+    std::string size = std::to_string(shown.width) + " by " + std::to_string(shown.height);
+    EXPECT_NE(hints.find("maximum size: " + size), std::string::npos) << hints;
+    std::string actions = e.desk.property(box, "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
+    EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
+    // Yes, No and Cancel in a row along the bottom, drawn as the dialogs' buttons are.
+    Desktop::Picture picture = e.desk.photograph(box);
+    ASSERT_EQ(picture.width, shown.width);
+    int buttonsTop = picture.height - 11 - 21;
+    int third = picture.width / 3;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(drawnButton(picture, i * third, buttonsTop, third, 21)) << "button " << i;
+    e.desk.key("Escape");
+    ASSERT_TRUE(e.desk.windowGone(box));
+    EXPECT_TRUE(e.editor.running()) << "Cancel keeps the editor";
+    e.desk.activate(main);
+    e.desk.key("alt+F4");
+    unsigned long again = e.desk.waitForWindow("^Zantra Korvan$");
+    ASSERT_TRUE(again);
+    e.desk.key("n");
+    EXPECT_EQ(e.editor.wait(20), 0);
+}
+
 }  // namespace

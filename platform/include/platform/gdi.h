@@ -158,7 +158,6 @@ UINT SetTextAlign(HDC hdc, UINT align);
 int SetROP2(HDC hdc, int mode);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics);
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size);
-DWORD GetTextExtent(HDC hdc, LPCSTR text, int count);  // width in the low word, height in the high word
 POINT SetViewportOrg(HDC hdc, int x, int y);
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous);
 
@@ -192,5 +191,4 @@ BOOL OffsetRect(LPRECT rect, int dx, int dy);
 BOOL IsRectEmpty(LPCRECT rect);
 BOOL PtInRect(LPCRECT rect, POINT point);
 BOOL IntersectRect(LPRECT dest, LPCRECT a, LPCRECT b);
-BOOL UnionRect(LPRECT dest, LPCRECT a, LPCRECT b);
 BOOL EqualRect(LPCRECT a, LPCRECT b);

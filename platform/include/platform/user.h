@@ -443,4 +443,3 @@ int lstrlen(LPCSTR text);
 LPSTR lstrcpy(LPSTR dest, LPCSTR src);
 LPSTR lstrcat(LPSTR dest, LPCSTR src);
 int lstrcmp(LPCSTR a, LPCSTR b);
-int lstrcmpi(LPCSTR a, LPCSTR b);

@@ -146,13 +146,3 @@ int lstrcmp(LPCSTR a, LPCSTR b) {
     int result = std::strcmp(a != nullptr ? a : "", b != nullptr ? b : "");
     return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
-
-int lstrcmpi(LPCSTR a, LPCSTR b) {
-    const unsigned char* x = reinterpret_cast<const unsigned char*>(a != nullptr ? a : "");
-    const unsigned char* y = reinterpret_cast<const unsigned char*>(b != nullptr ? b : "");
-    for (;; ++x, ++y) {
-        int cx = std::tolower(*x), cy = std::tolower(*y);
-        if (cx != cy) return cx < cy ? -1 : 1;
-        if (cx == 0) return 0;
-    }
-}

@@ -425,6 +425,12 @@ HWND CreateDialog(HINSTANCE hInstance, LPCSTR templateName, HWND owner, DLGPROC 
 int DialogBoxParam(HINSTANCE hInstance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param) {
     const DialogResource* dialogTemplate = resources::findDialog(templateName);
     if (!dialogTemplate) return -1;
+    return controls::runModalDialog(hInstance, *dialogTemplate, owner, proc, param);
+}
+
+int controls::runModalDialog(HINSTANCE hInstance, const DialogResource& templateData, HWND owner, DLGPROC proc,
+                             LPARAM param) {
+    const DialogResource* dialogTemplate = &templateData;
     std::string caption = dialogTemplate->caption ? dialogTemplate->caption : "";
     bool scripted = automation::active();
     wm::releaseCaptureWithin(nullptr);

@@ -51,26 +51,6 @@ BOOL IntersectRect(LPRECT dest, LPCRECT a, LPCRECT b) {
     return TRUE;
 }
 
-BOOL UnionRect(LPRECT dest, LPCRECT a, LPCRECT b) {
-    if (!dest || !a || !b) return FALSE;
-    bool emptyA = IsRectEmpty(a), emptyB = IsRectEmpty(b);
-    if (emptyA && emptyB) {
-        SetRectEmpty(dest);
-        return FALSE;
-    }
-    if (emptyA) {
-        *dest = *b;
-        return TRUE;
-    }
-    if (emptyB) {
-        *dest = *a;
-        return TRUE;
-    }
-    *dest = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                 std::max(a->bottom, b->bottom)};
-    return TRUE;
-}
-
 BOOL EqualRect(LPCRECT a, LPCRECT b) {
     return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
 }

@@ -119,9 +119,6 @@ TEST(Lstr, copy_join_measure_and_compare) {
     EXPECT_EQ(lstrlen(nullptr), 0);
     EXPECT_EQ(lstrcmp("abc", "abc"), 0);
     EXPECT_LT(lstrcmp("ABC", "abc"), 0);
-    EXPECT_EQ(lstrcmpi("ZantraKorvan", "zantrakorvan"), 0);
-    EXPECT_LT(lstrcmpi("abc", "ABD"), 0);
-    EXPECT_GT(lstrcmpi("abcd", "ABC"), 0);
 }
 
 TEST(Ctl3d, the_calls_answer_true) {

@@ -136,16 +136,50 @@ TEST_F(QtInput, the_window_close_button_asks_the_procedure_through_its_system_co
     EXPECT_TRUE(IsWindow(hwnd));
 }
 
+// The box that the layer draws: a dialog of its own owned by the window, with the icon, the text and the
+// buttons asked for; a push of one of them is the answer.
+HWND shownMessageBox() {
+    HWND box = GetActiveWindow();
+    char caption[64] = {};
+    if (box) GetWindowText(box, caption, sizeof caption);
+    return std::string(caption) == "Record" ? box : nullptr;
+}
+
 TEST_F(QtInput, a_real_message_box_keeps_posted_messages_and_timers_going_and_gives_the_button) {
     PostMessage(hwnd, WM_USER, 0, 0);
     SetTimer(hwnd, 1, 20, nullptr);
-    QTimer::singleShot(300, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->button(QMessageBox::Yes)->click();
+    std::vector<std::string> buttons;
+    HWND owner = nullptr;
+    QTimer::singleShot(300, [&] {
+        HWND box = shownMessageBox();
+        if (!box) return;
+        owner = GetWindow(box, GW_OWNER);
+        for (int id : {IDOK, IDCANCEL, IDYES, IDNO}) {
+            char text[16] = {};
+            if (HWND button = GetDlgItem(box, id)) GetWindowText(button, text, sizeof text);
+            if (*text) buttons.push_back(text);
+        }
+        PostMessage(box, WM_COMMAND, IDYES, 0);
     });
     int answer = MessageBox(hwnd, "Go on?", "Record", MB_YESNO | MB_ICONQUESTION);
     EXPECT_EQ(answer, IDYES);
+    EXPECT_EQ(owner, hwnd);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"&Yes", "&No"}));
     EXPECT_EQ(received, (std::vector<std::string>{"posted", "timer"}));
+}
+
+// Esc and the close button answer Cancel where the box has it, No on a Yes and No box, OK on an OK box.
+TEST_F(QtInput, a_message_box_closed_without_a_choice_answers_as_its_buttons_allow) {
+    struct Case {
+        UINT type;
+        int answer;
+    } cases[] = {{MB_OK, IDOK}, {MB_YESNO, IDNO}, {MB_YESNOCANCEL, IDCANCEL}, {MB_OKCANCEL, IDCANCEL}};
+    for (const Case& c : cases) {
+        QTimer::singleShot(100, [] {
+            if (HWND box = shownMessageBox()) PostMessage(box, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(MessageBox(hwnd, "Leave?", "Record", c.type | MB_ICONEXCLAMATION), c.answer) << c.type;
+    }
 }
 
 // A press that holds the capture would never see its release: the holder is told when its window is hidden
@@ -161,8 +195,7 @@ TEST_F(QtInput, a_capture_goes_when_its_window_is_hidden_or_minimised_or_a_modal
         {"a message box",
          [](HWND top, HWND) {
              QTimer::singleShot(100, [] {
-                 if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                     box->button(QMessageBox::Ok)->click();
+                 if (HWND box = shownMessageBox()) PostMessage(box, WM_COMMAND, IDOK, 0);
              });
              MessageBox(top, "Stop?", "Record", MB_OK);
          }},

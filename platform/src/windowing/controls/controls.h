@@ -30,6 +30,9 @@ namespace controls {
 // clipboard where there is no desktop), cut at the first line break.
 std::string clipboardText();
 
+// A modal dialog from a template made by the layer itself (the message box's), as DialogBoxParam runs one.
+int runModalDialog(HINSTANCE instance, const DialogResource& dialogTemplate, HWND owner, DLGPROC proc, LPARAM param);
+
 // Per-window state of a control class, created at WM_CREATE and dropped at WM_NCDESTROY. A procedure
 // holds its state by shared_ptr, so the state outlives a notification whose handler destroys the window.
 template <typename State>

@@ -239,12 +239,6 @@ BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size) {
     return TRUE;
 }
 
-DWORD GetTextExtent(HDC hdc, LPCSTR text, int count) {
-    SIZE size{0, 0};
-    if (!GetTextExtentPoint(hdc, text, count, &size)) return 0;
-    return static_cast<DWORD>(MAKELONG(size.cx, size.cy));
-}
-
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, const int* dx) {
     DeviceContext* dc = dcFromHandle(hdc);
     FontFace* face = selectedFace(dc);

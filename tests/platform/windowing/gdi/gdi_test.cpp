@@ -172,8 +172,6 @@ TEST(Rect, helpers_treat_right_and_bottom_as_exclusive) {
     EXPECT_TRUE(IntersectRect(&c, &a, &b));
     EXPECT_EQ(c.left, 2);
     EXPECT_EQ(c.right, 4);
-    EXPECT_TRUE(UnionRect(&c, &a, &b));
-    EXPECT_EQ(c.right, 6);
     EXPECT_TRUE(PtInRect(&a, POINT{3, 3}));
     EXPECT_FALSE(PtInRect(&a, POINT{4, 0}));
     SetRect(&b, 4, 0, 8, 4);

@@ -49,9 +49,6 @@ TEST(Text, arial_resolves_to_liberation_sans_widths) {
     GetTextExtentPoint(canvas.dc, "ii", 2, &one);
     GetTextExtentPoint(canvas.dc, "WW", 2, &two);
     EXPECT_LT(one.cx, two.cx);  // proportional
-    DWORD packed = GetTextExtent(canvas.dc, "Joystick", 8);
-    EXPECT_EQ(LOWORD(packed), size.cx);
-    EXPECT_EQ(HIWORD(packed), size.cy);
 }
 
 TEST(Text, exttextout_lands_inside_its_cell_in_the_text_colour) {
