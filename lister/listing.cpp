@@ -6,6 +6,7 @@
 
 #include "common/patchrecord.h"
 #include "common/samplenames.h"
+#include "common/visibletext.h"
 
 #define LINK1_OFFSET 31  // parameters 12 to 14: the three links
 #define SAMPLE1_OFFSET 53
@@ -54,6 +55,7 @@ int formatRow(const unsigned char* record, char* line) {
     nameText[0] = ' ';
     for (int i = 0; i < 12; i++) nameText[1 + i] = (char)getNameChar(record, i);
     nameText[13] = 0;
+    makeTextVisible(nameText);
     for (int i = 0; i < 3; i++) formatLink(record, LINK1_OFFSET + 2 * i, linkText[i]);
     formatSample(record, SAMPLE1_OFFSET, sampleText[0]);
     formatSample(record, SAMPLE2_OFFSET, sampleText[1]);

@@ -11,6 +11,7 @@
 #define BUSY_CURSOR 1
 #define EDITOR_CLASS "ZantraKorvan"
 #define NO_DEVICE (-1)
+#define UPLOAD_GAP_MAX 1000  // milliseconds, as View, Upload Gap in the editor allows
 
 // Clean-up state: what the error exit has to undo.
 #define NOTHING_OPEN 0
@@ -162,10 +163,13 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
     if (checkFirstRecord(bank, bankSize) != BANK_ACCEPTED) return failWith("CBK file seems corrupted! (E15)");
 
     // The whole bank as it is stored, its records back to back in their order; with a gap set in the
-    // editor's settings, that pause between two records. A record the device failed to carry is E18.
+    // editor's settings, that pause between two records, within what the editor's dialog allows. A record
+    // the device failed to carry is E18.
     int gap = (int)GetPrivateProfileInt("configuration", "uploadgap", 0, "korvan.ini");
+    if (gap < 0) gap = 0;
+    if (gap > UPLOAD_GAP_MAX) gap = UPLOAD_GAP_MAX;
     int sent = 0;
-    int upload = uploadBank(instance, midiOut, bank, bankSize, gap > 0 ? gap : 0, &sent);
+    int upload = uploadBank(instance, midiOut, bank, bankSize, gap, &sent);
     if (upload == UPLOAD_FAILED) return failWith("Unable to post! (E18)");
     if (upload == UPLOAD_CANCELLED) {
         char message[96];

@@ -1,5 +1,6 @@
 // Dorvex's upload: the bank's records one long message each, at most two queued at the device, so
-// that the wire never waits between them and a Cancel takes effect at a record boundary. Progress goes
+// that the wire never waits between them and a Cancel (or an ending signal) takes effect at a record
+// boundary. Progress goes
 // to one updating line on standard error when it is a terminal, else to a small window with Cancel.
 #include "uploader/upload.h"
 
@@ -49,6 +50,24 @@ static LRESULT PROGRESSWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 static void onInterrupt(int) { cancelRequested = 1; }
+
+// Every ending signal that can be caught works as Cancel: the record on the wire ends with its F7 and the
+// upload stops at that boundary, so the synthesiser never keeps a record cut short. A second signal
+// after the upload finds the handlers as they were.
+static const int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+#define ENDING_SIGNALS (int)(sizeof endingSignals / sizeof endingSignals[0])
+static struct sigaction previousHandlers[ENDING_SIGNALS];
+
+static void catchEndingSignals() {
+    struct sigaction interrupt = {};
+    interrupt.sa_handler = onInterrupt;
+    sigemptyset(&interrupt.sa_mask);
+    for (int i = 0; i < ENDING_SIGNALS; i++) sigaction(endingSignals[i], &interrupt, &previousHandlers[i]);
+}
+
+static void restoreEndingSignals() {
+    for (int i = 0; i < ENDING_SIGNALS; i++) sigaction(endingSignals[i], &previousHandlers[i], NULL);
+}
 
 static HWND makeProgressWindow(HINSTANCE instance) {
     WNDCLASS windowClass = {};
@@ -148,9 +167,7 @@ int uploadBank(HINSTANCE instance, HMIDIOUT device, unsigned char* bank, LONG si
     DWORD gapEnds = started;
     cancelRequested = 0;
     onTerminal = isatty(STDERR_FILENO);
-    struct sigaction interrupt = {}, previousInterrupt;
-    interrupt.sa_handler = onInterrupt;
-    sigaction(SIGINT, &interrupt, &previousInterrupt);
+    catchEndingSignals();
     *sent = 0;
     while (finished < queued || (!cancelRequested && !failed && queued < records)) {
         DWORD time = now();
@@ -189,7 +206,7 @@ int uploadBank(HINSTANCE instance, HMIDIOUT device, unsigned char* bank, LONG si
         DestroyWindow(progressWindow);
     }
     progressWindow = NULL;
-    sigaction(SIGINT, &previousInterrupt, NULL);
+    restoreEndingSignals();
     if (failed) return UPLOAD_FAILED;
     return *sent < records ? UPLOAD_CANCELLED : UPLOAD_DONE;
 }

@@ -20,6 +20,7 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "window_internal.h"
+#include "../scratch.h"
 
 namespace {
 
@@ -93,8 +94,7 @@ HWND createParent() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    char dirTemplate[] = "/tmp/korvan-gadgets-XXXXXX";
-    std::string dir = mkdtemp(dirTemplate);
+    std::string dir = bench::scratchFolder("korvan-gadgets");
     capturePath = dir + "/capture.mid";
     std::ofstream(dir + "/devices.txt") << "out 2 201 \"Virtual Wave Blaster\" capture=" << capturePath
                                         << "\nin 2 202 \"Virtual Keys\"\n";

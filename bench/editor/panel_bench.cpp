@@ -35,6 +35,7 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "windowing.h"
+#include "../scratch.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ void pumpUntilIdle() {
 }
 
 void prepareEnvironment() {
-    char dirTemplate[] = "/tmp/korvan-panels-XXXXXX";
-    std::string dir = mkdtemp(dirTemplate);
+    std::string dir = bench::scratchFolder("korvan-panels");
     capturePath = dir + "/capture.mid";
     std::ofstream(dir + "/devices.txt") << "out 2 201 \"Virtual Wave Blaster\" capture=" << capturePath << "\n";
     setenv("ZANTRA_MIDI", (dir + "/devices.txt").c_str(), 1);

@@ -15,6 +15,7 @@
 #include "midi/monitor.h"
 #include "patch/patch.h"
 #include "shell/editmenu.h"
+#include "../scratch.h"
 
 static std::string capturePath;
 static unsigned char patch[PATCH_SIZE];
@@ -25,8 +26,7 @@ static long captureSize() {
 }
 
 static void openOutput() {
-    char dirTemplate[] = "/tmp/korvan-setparam-XXXXXX";
-    std::string dir = mkdtemp(dirTemplate);
+    std::string dir = bench::scratchFolder("korvan-setparam");
     capturePath = dir + "/capture.mid";
     std::ofstream(dir + "/devices.txt") << "out 2 201 \"Virtual Wave Blaster\" capture=" << capturePath << "\n";
     setenv("ZANTRA_MIDI", (dir + "/devices.txt").c_str(), 1);

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "../scratch.h"
+
 extern char** environ;
 
 // The time from the spawn to the marker line; the whole standard output goes to *output when given.
@@ -79,8 +81,7 @@ static double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
-    char dirTemplate[] = "/tmp/korvan-startup-XXXXXX";
-    std::string dir = mkdtemp(dirTemplate);
+    std::string dir = bench::scratchFolder("korvan-startup");
     // The programs of this build, or of another one (a build before a change) named by the second argument.
     std::string bin = argc > 2 ? argv[2] : ZANTRA_BIN_DIR;
     std::string demo = dir + "/demo.cbk", single = dir + "/single.cbk";
@@ -99,9 +100,7 @@ int main(int argc, char** argv) {
     setenv("ZANTRA_WINDIR", windows.c_str(), 1);
     // The runtime directory (locks, the window registry) lies in memory, as a desktop session's
     // $XDG_RUNTIME_DIR does; on a disk's file system each replacing rename there waits for the disk.
-    char runtimeTemplate[] = "/dev/shm/korvan-startup-runtime-XXXXXX";
-    std::string runtime = std::filesystem::is_directory("/dev/shm") && mkdtemp(runtimeTemplate) ? runtimeTemplate
-                                                                                                : dir + "/runtime";
+    std::string runtime = dir + "/runtime";
     setenv("ZANTRA_RUNTIME", runtime.c_str(), 1);
 
     // Each case: Korvan's command line, the transcript line of its first idle moment, whether it is a

@@ -16,6 +16,7 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "window_internal.h"
+#include "../scratch.h"
 
 namespace {
 
@@ -82,8 +83,7 @@ int main(int argc, char** argv) {
     }
     jacktest::Client client{"keys", {"in"}, true};
     keys = &client;
-    char dirTemplate[] = "/tmp/korvan-thru-XXXXXX";
-    std::string dir = mkdtemp(dirTemplate);
+    std::string dir = bench::scratchFolder("korvan-thru");
     setenv("ZANTRA_RUNTIME", (dir + "/runtime").c_str(), 1);
     unsetenv("ZANTRA_MIDI");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -24,6 +24,7 @@
 #include "midi_backend.h"
 #include "platform.h"
 #include "smf_writer.h"
+#include "../scratch.h"
 
 const ResourceTable programResources = {};
 
@@ -34,8 +35,7 @@ using Clock = std::chrono::steady_clock;
 struct Scratch {
     std::string path;
     Scratch() {
-        char pattern[] = "/tmp/zantra-midi-bench-XXXXXX";
-        path = mkdtemp(pattern);
+        path = bench::scratchFolder("zantra-midi-bench");
         setenv("ZANTRA_RUNTIME", (path + "/runtime").c_str(), 1);
     }
     ~Scratch() { std::filesystem::remove_all(path); }

@@ -25,6 +25,7 @@ extern short chosenIndex;          // the patch chosen in the selection dialog, 
 // A preset number chosen before the scan (a session's patch): the scan loads the bank's record with it
 // without the selection dialog, and shows the dialog when the bank has none. -1: the dialog chooses.
 extern short presetChosenBefore;
+extern short loadedIndex;          // the working patch's position in the open bank
 extern short rememberedSelection;  // highlighted first when Load Patch opens the dialog
 extern short base;                 // 0 or 1, added wherever a preset number is shown
 
@@ -45,6 +46,11 @@ void scanBank(HWND mainWindow, const char* path, int variant);
 // Command 104: the working patch into its bank; 0 when the bank holds it (the reference patch is then
 // the working patch), -1 after a failure, which has shown its message.
 int savePatch(HWND mainWindow);
+// The recovery copy of an unsaved working patch (recovery.cpp), kept when the session ends without
+// asking. find: the copy kept for a bank and its position, 0, or -1 when there is none.
+void keepRecoveryCopy();
+int findRecoveredPatch(const char* bankPath, unsigned char* patch, short* index);
+void dropRecoveredPatch(const char* bankPath);
 // Every open panel re-reads the working patch and both graphs redraw from it.
 void refreshPanelsAndGraphs();
 

@@ -9,5 +9,6 @@ char openBankPath[PATH_SIZE];
 char bankDirectory[PATH_SIZE];
 
 short chosenIndex;
+short loadedIndex;
 short rememberedSelection;
 short base;

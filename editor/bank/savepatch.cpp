@@ -7,6 +7,7 @@
 #include "shell/messages.h"
 
 #define TEMPORARY_NAME "KORVAN.TMP"
+#define STALE_TEMPORARY_SECONDS (5 * 60)  // no save of a running editor takes this long
 
 // KORVAN.TMP in the directory of the real bank (its links resolved), so that the final replace stays
 // inside one directory; the unique suffix is added as the file is made. -1 when the name does not fit.
@@ -30,14 +31,18 @@ static void discardTemporaryFile(HWND mainWindow, const char* name) {
 }
 
 // Copies the bank into the temporary file, the working patch in place of every record with its preset
-// number, or after the last record when none has it. The message for the first fault, or 0.
+// number, or after the last record when none has it. The message for the first fault, or 0. A bank
+// changed on the disk since the load so that it is no longer a bank of records, or is empty, or ends
+// before the loaded patch's position, is not saved into: the new bank would lose its records.
 static const char* copyBank(HFILE bank, HFILE temporary, unsigned char* record) {
     unsigned char wanted = getPresetByte(workingPatch);
     int replaced = 0;
+    int count = 0;
     for (;;) {
         UINT got = _lread(bank, record, PATCH_SIZE);
         if (got == 0) break;
-        if (got != PATCH_SIZE) return "CBK file seems corrupted! Unable to save.";
+        if (got != PATCH_SIZE || !isFramedPatch(record)) return "CBK file seems corrupted! Unable to save.";
+        ++count;
         const unsigned char* out = record;
         if (getPresetByte(record) == wanted) {
             out = workingPatch;
@@ -45,6 +50,7 @@ static const char* copyBank(HFILE bank, HFILE temporary, unsigned char* record) 
         }
         if (_lwrite(temporary, out, PATCH_SIZE) != PATCH_SIZE) return "Unable to write temporary file!";
     }
+    if (count == 0 || count <= loadedIndex) return "CBK file seems corrupted! Unable to save.";
     if (!replaced && _lwrite(temporary, workingPatch, PATCH_SIZE) != PATCH_SIZE)
         return "Unable to write temporary file!";
     return 0;
@@ -63,7 +69,11 @@ int savePatch(HWND mainWindow) {
     }
     char temporaryName[PATH_SIZE];
     HFILE temporary = HFILE_ERROR;
-    if (buildTemporaryName(openBankPath, temporaryName) == 0) temporary = CreateUniqueFile(temporaryName);
+    if (buildTemporaryName(openBankPath, temporaryName) == 0) {
+        // What a killed editor left beside its banks goes at the next save in the folder.
+        RemoveStaleUniqueFiles(temporaryName, STALE_TEMPORARY_SECONDS);
+        temporary = CreateUniqueFile(temporaryName);
+    }
     if (temporary == HFILE_ERROR) {
         errorBox(mainWindow, "Unable to create temporary file!");
         return -1;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bank/bank.h"
+#include "common/visibletext.h"
 #include "gadgets/gadgets.h"
 #include "library/library.h"
 #include "midi/midiout.h"
@@ -82,6 +83,28 @@ static int findPresetChosenBefore(short preset) {
     return 0;
 }
 
+static unsigned char recoveredPatch[PATCH_SIZE];
+
+// A recovery copy kept for this bank, for a position the bank still has, is offered before the choice:
+// Yes makes it the patch to load (chosenIndex, recoveredPatch), No removes it.
+static int offerRecoveredPatch(HWND mainWindow, const char* path) {
+    short index = 0;
+    if (findRecoveredPatch(path, recoveredPatch, &index) != 0 || index > scanIndex.lastIndex) return 0;
+    char name[DISPLAY_ENTRY_SIZE];
+    lstrcpy(name, scanIndex.names[index] + 1);
+    for (int end = lstrlen(name); end > 0 && name[end - 1] == ' '; --end) name[end - 1] = 0;
+    makeTextVisible(name);
+    char question[160];
+    wsprintf(question, "Changes to patch \"%s\" were not saved when Korvan was ended. Keep the recovered patch?",
+             name);
+    if (!questionBox(mainWindow, question)) {
+        dropRecoveredPatch(path);
+        return 0;
+    }
+    chosenIndex = index;
+    return 1;
+}
+
 void scanBank(HWND mainWindow, const char* path, int variant) {
     short preset = presetChosenBefore;  // for this scan only
     presetChosenBefore = -1;
@@ -101,7 +124,16 @@ void scanBank(HWND mainWindow, const char* path, int variant) {
 
     chosenIndex = 0;
     HMENU menu = GetMenu(mainWindow);
-    if (scanIndex.lastIndex == 0) {
+    int recovering = offerRecoveredPatch(mainWindow, path);
+    if (recovering) {
+        // The recovered patch goes back to its place: the bank's record there is its reference.
+        if (!rereadChosenRecord(&file, path, record)) {
+            errorBox(mainWindow, "This file is not a valid CBK file! Unable to open.");
+            closeScan(file, record);
+            return;
+        }
+        EnableMenuItem(menu, CMD_LOAD_PATCH, MF_BYCOMMAND | (scanIndex.lastIndex == 0 ? MF_GRAYED : MF_ENABLED));
+    } else if (scanIndex.lastIndex == 0) {
         EnableMenuItem(menu, CMD_LOAD_PATCH, MF_BYCOMMAND | MF_GRAYED);
     } else {
         if (!findPresetChosenBefore(preset))
@@ -123,12 +155,18 @@ void scanBank(HWND mainWindow, const char* path, int variant) {
     endCompare();
     char title[64];
     wsprintf(title, "%s - %s ", PROGRAM_TITLE, scanIndex.names[chosenIndex] + 1);
+    makeTextVisible(title);
     SetWindowText(mainWindow, title);
 
     if (patchIsLoaded()) restoreSynthesiser();
     memcpy(workingPatch, record, PATCH_SIZE);
     memcpy(referencePatch, workingPatch, PATCH_SIZE);
     startEditing();
+    loadedIndex = chosenIndex;
+    if (recovering) {
+        memcpy(workingPatch, recoveredPatch, PATCH_SIZE);
+        dropRecoveredPatch(path);
+    }
     bankIndex = scanIndex;
     if (variant == SELECT_CBK_VARIANT) lstrcpy(openBankPath, selectedCbkPath);
     closeScan(file, record);

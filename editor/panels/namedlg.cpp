@@ -2,6 +2,7 @@
 #include "panels/namedlg.h"
 
 #include "bank/bank.h"
+#include "common/visibletext.h"
 #include "midi/midiout.h"
 #include "patch/history.h"
 #include "patch/patch.h"
@@ -63,6 +64,7 @@ static void takeName(HWND dialog) {
     if (panelHandle[LINKS_PANEL]) SendMessage(panelHandle[LINKS_PANEL], WM_COMMAND, REFRESH_COMMAND, 0);
     char title[64];
     wsprintf(title, "%s - %s ", PROGRAM_TITLE, name);
+    makeTextVisible(title);
     SetWindowText(mainWindow, title);
     // One edit and one transmission for the whole name, not one per character.
     writeName(name);
@@ -80,6 +82,7 @@ void showPatchName() {
     if (panelHandle[LINKS_PANEL]) SendMessage(panelHandle[LINKS_PANEL], WM_COMMAND, REFRESH_COMMAND, 0);
     char title[64];
     wsprintf(title, "%s - %s ", PROGRAM_TITLE, name);
+    makeTextVisible(title);
     SetWindowText(mainWindow, title);
 }
 

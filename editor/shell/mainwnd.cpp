@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "control/control.h"
+#include "bank/bank.h"
 #include "design/design.h"
 #include "gadgets/drawing.h"
 #include "library/library.h"
@@ -169,6 +170,14 @@ LRESULT MAINWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
         // A save that failed keeps the session from ending while the patch would be lost.
         return changePrompt(hwnd) == 0 && libraryChangePrompt(hwnd) == 0;
+    case WM_ENDSESSION:
+        // The session ends without asking (a logout, a closed terminal, a service manager): what Exit
+        // does, with the unsaved patch kept as a recovery copy instead of the change prompt.
+        if (wParam) {
+            keepRecoveryCopy();
+            shutDown(hwnd);
+        }
+        return 0;
     case WM_DESTROY:
         shutDown(hwnd);
         return 0;

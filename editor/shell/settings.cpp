@@ -1,7 +1,7 @@
 // loadSettings and saveSettings: the options, the device choices, the two applications and the layout of
 // the windows in korvan.ini. Every integer is read with its variable's value as the default, so a missing
 // key keeps the built-in value; no value is clamped, but a main-window rectangle that cannot be used gives
-// the built-in one.
+// the built-in one, as do a gadget's place outside 16-bit coordinates and a test channel beyond the sixteen.
 #include "shell/settings.h"
 
 #include "bank/bank.h"
@@ -73,6 +73,16 @@ static int usableWindowRect(const RECT* rect) {
     return IsCaptionOnScreen(rect) ? 1 : 0;
 }
 
+// A gadget whose stored place puts any edge of it outside the original platform's 16-bit coordinates (an
+// overflowing number, a hand edit) gives the built-in place: its rectangle could not be computed, and
+// would be written back lost.
+static void checkGadgetPlace(int gadget, POINT builtIn) {
+    long long x = gadgetPosition[gadget].x, y = gadgetPosition[gadget].y;
+    if (x < -MAX_WINDOW_SIDE - 1 || y < -MAX_WINDOW_SIDE - 1 || x + gadgetTable[gadget].width > MAX_WINDOW_SIDE ||
+        y + gadgetTable[gadget].height > MAX_WINDOW_SIDE)
+        gadgetPosition[gadget] = builtIn;
+}
+
 // The built-in mixer: the first of these mixers that this system has (a terminal one in the desktop's
 // terminal); where it has none, the first, which the chooser then replaces.
 struct MixerDef {
@@ -116,10 +126,14 @@ int loadSettings(int showState) {
     testmove = readShort("options", "testmove", testmove);
     midiin = readShort("configuration", "midiin", midiin);
     midiout = readShort("configuration", "midiout", midiout);
-    testChannel = readShort("configuration", "testchannel", testChannel);
+    // A channel beyond the sixteen keeps the built-in one rather than wrapping onto another.
+    int channel = (int)readLong("configuration", "testchannel", testChannel);
+    if (channel >= 0 && channel <= 15) testChannel = (short)channel;
     for (int i = 0; i < GADGET_COUNT; ++i) {
         int gadget = gadgetOfSection[i];
+        POINT builtIn = gadgetPosition[gadget];
         readPlace(gadgetSection[i], &gadgetOpenFlag[gadget], &gadgetPosition[gadget]);
+        checkGadgetPlace(gadget, builtIn);
     }
     for (int panel = 0; panel < PANEL_COUNT; ++panel)
         readPlace(panelSection[panel], &panelOpenFlag[panel], &rememberedPosition[panel]);

@@ -45,6 +45,18 @@ static int waitForUploader(HWND hwnd) {
     return 1;
 }
 
+// Dorvex ends with 0 when the bank went out, with 1 after a message of its own (a Cancel or an ending
+// signal among them) and with 2 when another copy runs. Any other ending (killed, crashed, ended by the
+// script's watchdog) came without a word and may have left a record cut short on the wire.
+#define UPLOADER_DONE 0
+#define UPLOADER_SAID_WHY 1
+#define UPLOADER_ANOTHER_COPY 2
+
+static int uploaderEndedUntold() {
+    int code = GetExecExitCode("dorvex.exe");
+    return code != UPLOADER_DONE && code != UPLOADER_SAID_WHY && code != UPLOADER_ANOTHER_COPY;
+}
+
 void postSelectedCbk(HWND hwnd) {
     HCURSOR savedCursor = SetCursor(LoadCursor(NULL, IDC_WAIT));
     closeMidiInput();
@@ -54,6 +66,8 @@ void postSelectedCbk(HWND hwnd) {
         errorBox(hwnd, "Unable to run Zantra Dorvex!");
     else if (!waitForUploader(hwnd))
         return;
+    else if (uploaderEndedUntold())
+        errorBox(hwnd, "Zantra Dorvex ended early! The bank was not sent whole.");
     openMidiInput(gadgetHandle[STAFF_GADGET]);
     openMidiOutput(gadgetHandle[STAFF_GADGET]);
     SetCursor(savedCursor);

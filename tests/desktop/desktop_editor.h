@@ -53,7 +53,8 @@ struct DesktopEditor {
                                       {"ZANTRA_WINDIR", sandbox.windir},
                                       {"ZANTRA_RUNTIME", sandbox.runtime},
                                       {"XDG_RUNTIME_DIR", sandbox.xdgRuntime},
-                                      {"TMPDIR", sandbox.tmp}}),
+                                      {"TMPDIR", sandbox.tmp},
+                                      {"XDG_STATE_HOME", sandbox.path("state")}}),
                          sandbox.path("stderr.txt"));
     }
 

@@ -73,7 +73,8 @@ TEST(DesktopIdentity, every_window_of_the_installed_editor_carries_korvans_icon_
                                          {"ZANTRA_WINDIR", sandbox.windir},
                                          {"ZANTRA_RUNTIME", sandbox.runtime},
                                          {"XDG_RUNTIME_DIR", sandbox.xdgRuntime},
-                                         {"TMPDIR", sandbox.tmp}}),
+                                         {"TMPDIR", sandbox.tmp},
+                                         {"XDG_STATE_HOME", sandbox.path("state")}}),
                    sandbox.path("stderr.txt"));
     unsigned long dialog = desk.waitForWindow("^Load Patch$");
     unsigned long main = desk.waitForWindow("^Zantra Korvan$");

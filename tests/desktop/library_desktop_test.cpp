@@ -37,7 +37,8 @@ TEST(DesktopLibrarian, the_window_shows_after_ctrl_j_and_takes_drags_between_its
                                          {"ZANTRA_WINDIR", sandbox.windir},
                                          {"ZANTRA_RUNTIME", sandbox.runtime},
                                          {"XDG_RUNTIME_DIR", sandbox.xdgRuntime},
-                                         {"TMPDIR", sandbox.tmp}}),
+                                         {"TMPDIR", sandbox.tmp},
+                                         {"XDG_STATE_HOME", sandbox.path("state")}}),
                    sandbox.path("stderr.txt"));
     unsigned long choice = desk.waitForWindow("^Load Patch$");
     ASSERT_TRUE(choice);

@@ -39,7 +39,8 @@ struct SoundDesktop {
                                                {"ZANTRA_WINDIR", sandbox.windir},
                                                {"ZANTRA_RUNTIME", sandbox.runtime},
                                                {"XDG_RUNTIME_DIR", sandbox.xdgRuntime},
-                                               {"TMPDIR", sandbox.tmp}}),
+                                               {"TMPDIR", sandbox.tmp},
+                                               {"XDG_STATE_HOME", sandbox.path("state")}}),
                          sandbox.path("stderr.txt"));
     }
 

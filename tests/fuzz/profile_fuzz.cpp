@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,25 @@
 
 namespace {
 
+// The target's own folder under $TMPDIR (else /tmp), removed as the fuzzer ends.
+std::string& folder() {
+    static std::string path;
+    return path;
+}
+
+void removeFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder(), ignored);
+}
+
 const std::string& settingsPath() {
     static const std::string path = [] {
-        char pattern[] = "/tmp/zantra-profile-fuzz-XXXXXX";
-        if (!mkdtemp(pattern)) __builtin_trap();
-        return std::string(pattern) + "/korvan.ini";
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zantra-profile-fuzz-XXXXXX";
+        if (!mkdtemp(pattern.data())) __builtin_trap();
+        folder() = pattern;
+        std::atexit(removeFolder);
+        return pattern + "/korvan.ini";
     }();
     return path;
 }

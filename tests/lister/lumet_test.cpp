@@ -182,6 +182,10 @@ TEST(Lumet, lists_records_as_stored_where_the_editor_would_refuse_or_show_otherw
     Row eightBit = defaultRow(0);
     eightBit.name = "Caf\xE9";
     Row oldForm = eightBit;  // a high byte of 1 reads the same
+    // Control bytes show as '?' (a bank sends no escape sequence to a terminal viewer); the 0 ends the name.
+    Row escape = defaultRow(0), deleteByte = defaultRow(0);
+    escape.name = "?[2J?]0;X?";
+    deleteByte.name = "A?B?";
     std::vector<Case> cases = {
         {"two records", {"count 2"}, {defaultRow(0), defaultRow(1)}},
         {"bad second record", {"count 3", "bad 1", "bad 2=device"}, {defaultRow(0), defaultRow(1), defaultRow(2)}},
@@ -193,6 +197,8 @@ TEST(Lumet, lists_records_as_stored_where_the_editor_would_refuse_or_show_otherw
         {"sample beyond 255", {"byte 0:53=0xC0", "byte 0:54=11", "byte 0:89=0xFF", "byte 0:90=11"}, {beyond}},
         {"character from 0x80", {"name 0=Caf\\xE9"}, {eightBit}},
         {"character with high byte 1", {"name 0=Caf\\xE9", "byte 0:13=0x69", "byte 0:14=1"}, {oldForm}},
+        {"escape sequences in a name", {"name 0=\\x1B[2J\\x1B]0;X\\x07"}, {escape}},
+        {"delete and a control byte", {"name 0=A\\x7FB\\x01\\x00Z"}, {deleteByte}},
     };
     for (const auto& c : cases) {
         Lister lister;

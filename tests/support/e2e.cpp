@@ -107,6 +107,7 @@ Run run(const Sandbox& sandbox, const std::string& program, const Options& optio
     // Qt wants a private runtime directory of its own; without one it warns on every start.
     env["XDG_RUNTIME_DIR"] = sandbox.xdgRuntime;
     env["TMPDIR"] = sandbox.tmp;
+    env["XDG_STATE_HOME"] = sandbox.path("state");  // recovery copies stay in the run's sandbox
     env["ZANTRA_TRANSCRIPT"] = transcriptPath;
     env["QT_QPA_PLATFORM"] = "offscreen";
     if (options.withScript) {
@@ -170,6 +171,8 @@ Run run(const Sandbox& sandbox, const std::string& program, const Options& optio
         return result;
     }
 
+    std::thread watcher;
+    if (options.whileRunning) watcher = std::thread([&options, pid] { options.whileRunning(pid); });
     int status = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
     for (;;) {
@@ -182,6 +185,7 @@ Run run(const Sandbox& sandbox, const std::string& program, const Options& optio
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    if (watcher.joinable()) watcher.join();
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::istringstream lines(readFile(transcriptPath));
     for (std::string line; std::getline(lines, line);) result.transcript.push_back(line);

@@ -1,6 +1,7 @@
 // Runs a program of the suite under a script and collects its transcript, for end-to-end tests.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct Options {
     std::string workingDirectory;                  // empty: the sandbox root
     int timeoutSeconds = 60;                       // killed after this (exit code 137)
     bool standardErrorOnTerminal = false;          // standard error is a pseudo-terminal's (read as it comes)
+    // Called on a thread of its own with the program's process id once it has started; the run ends
+    // after the program has ended and this has returned.
+    std::function<void(int pid)> whileRunning;
 };
 
 // The path of a built program: build/bin/<name>.

@@ -132,6 +132,17 @@ TEST(DorvexProgress, the_upload_gap_pauses_between_records_and_keeps_the_bytes) 
     EXPECT_TRUE(uploader.sent() == e2e::readFile(uploader.bank));
 }
 
+// The editor's dialog allows 0 to 1000 ms; a larger stored gap (a hand edit) is taken as 1000 ms, not as
+// the 24.8 days a record that 2147483647 would be.
+TEST(DorvexProgress, a_gap_beyond_the_dialogs_limit_is_taken_as_its_limit) {
+    Uploader uploader(3, "[configuration]\nmidiout=77\nuploadgap=2147483647\n");
+    uploader.devices = "out 0 77 \"Wave Blaster\" capture=" + uploader.capture + "\n";  // no wire time
+    std::vector<double> times = recordTimes(uploader, 3);
+    ASSERT_EQ(times.size(), 3u);
+    for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 990.0) << "record " << i;
+    EXPECT_TRUE(uploader.sent() == e2e::readFile(uploader.bank));
+}
+
 TEST(DorvexProgress, without_a_gap_the_records_follow_each_other_as_one_stream) {
     for (const char* ini : {"[configuration]\nmidiout=77\n", "[configuration]\nmidiout=77\nuploadgap=0\n",
                             "[configuration]\nmidiout=77\nuploadgap=-20\n"}) {

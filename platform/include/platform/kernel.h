@@ -48,6 +48,10 @@ int ReplaceFileAtomic(LPCSTR from, LPCSTR to);
 // Creates a new file exclusively (never through a link, never over a file that is there) under the
 // name in path with a unique suffix appended, and puts the name made into path (256 bytes).
 HFILE CreateUniqueFile(LPSTR path);
+// Removes the files that CreateUniqueFile made from path's name in its directory and that a program
+// ended before it could (killed): a regular file of this user with mode 0600 and one name, untouched
+// for more than olderThanSeconds and held open by no program. The number removed.
+int RemoveStaleUniqueFiles(LPCSTR path, UINT olderThanSeconds);
 // The absolute path of the file that path names, every symbolic link on the way resolved. 0, or -1 when
 // nothing is there or the result does not fit size bytes.
 int ResolveLinks(LPCSTR path, LPSTR buffer, int size);
@@ -55,6 +59,10 @@ int ResolveLinks(LPCSTR path, LPSTR buffer, int size);
 // Temporary file names: <dir>/<prefix><4 hex digits>.tmp in $TMPDIR (else /tmp), created unique.
 #define TF_FORCEDRIVE 0x80
 int GetTempFileName(BYTE driveLetter, LPCSTR prefix, UINT unique, LPSTR tempFileName);
+// The user's state directory for what a program keeps between runs that is not a setting (a recovery
+// copy): $XDG_STATE_HOME/zantra, else ~/.local/state/zantra; with create, made private to the user when
+// missing. Its length, the size needed when buffer is too small, or 0 when it cannot be made.
+UINT GetStateDirectory(LPSTR buffer, UINT size, BOOL create);
 
 // Private-profile files; a file name without a directory lives in the Windows directory.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
@@ -81,6 +89,9 @@ UINT WinExec(LPCSTR commandLine, UINT show);  // 33 started, 2 not found, 31 oth
 // How many programs of this name ("dorvex.exe" or "dorvex") that WinExec started are still running; a
 // program counts from before WinExec returns until it has ended.
 UINT GetExecUsage(LPCSTR programName);
+// How the program of this name that WinExec started and that ended last ended: its exit code, 128 + the
+// signal that ended it, or -1 when none has ended.
+int GetExecExitCode(LPCSTR programName);
 // Whether WinExec would find the program of this name ("pavucontrol", a trailing ".exe" dropped): beside
 // the running binary, then on PATH. A call of the layer's own.
 BOOL ProgramExists(LPCSTR programName);

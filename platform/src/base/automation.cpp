@@ -22,6 +22,7 @@ std::vector<std::string> lines;
 size_t nextLine = 0;
 int modalDepth = 0;
 std::map<std::string, automation::StepHandler> steps;
+std::vector<automation::EndingHook> endingHooks;  // registered at start, before any watchdog runs
 
 std::string trim(const std::string& text) {
     size_t begin = text.find_first_not_of(" \t\r");
@@ -217,6 +218,14 @@ bool takePopupMenuChoice(const std::vector<UINT>& ids, const std::vector<UINT>& 
 
 void registerStep(const char* verb, StepHandler handler) {
     if (verb && handler) steps[verb] = handler;
+}
+
+void registerEndingHook(EndingHook hook) {
+    if (hook) endingHooks.push_back(hook);
+}
+
+void runEndingHooks() {
+    for (EndingHook hook : endingHooks) hook();
 }
 
 std::vector<std::string> splitWords(const std::string& line) {

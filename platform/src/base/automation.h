@@ -31,6 +31,11 @@ bool takeDialogAnswer(const std::string& caption, std::vector<std::string>& step
 // Steps: a verb and its words. A service of the layer adds the verbs it implements.
 using StepHandler = bool (*)(HWND defaultWindow, const std::vector<std::string>& words, std::string& error);
 void registerStep(const char* verb, StepHandler handler);
+// What a service finishes before the script's watchdog ends the program (the MIDI service: the message
+// on the wire); called on the watchdog's thread.
+using EndingHook = void (*)();
+void registerEndingHook(EndingHook hook);
+void runEndingHooks();
 // Splits a step into words; a double-quoted word keeps its blanks and loses its quotes.
 std::vector<std::string> splitWords(const std::string& line);
 // WINDOW of a step: "main", a window class name, or a top-level window's caption (in double quotes in

@@ -4,16 +4,20 @@
 // runs the program (root included): it cannot be opened for writing, truncated by _lcreat or deleted.
 // Only regular files are files here: a named pipe, a device, a socket or a directory is refused at
 // once, never opened in a way that could wait for a writer or a device.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "files.h"
@@ -248,12 +252,57 @@ HFILE CreateUniqueFile(LPSTR path) {
         for (unsigned char byte : random) name += letters[byte % (sizeof letters - 1)];
         int fd = syscalls::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
+            // Held while open, so that RemoveStaleUniqueFiles knows a file still in use.
+            flock(fd, LOCK_EX | LOCK_NB);
             std::memcpy(path, name.c_str(), name.size() + 1);
             return fd;
         }
         if (errno != EEXIST) return HFILE_ERROR;
     }
     return HFILE_ERROR;
+}
+
+namespace {
+
+// A name CreateUniqueFile made from base: base, a dot and six of its letters.
+bool uniqueNameOf(const std::string& name, const std::string& base) {
+    if (name.size() != base.size() + 7 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.')
+        return false;
+    for (size_t i = base.size() + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+int RemoveStaleUniqueFiles(LPCSTR path, UINT olderThanSeconds) {
+    if (path == nullptr || *path == '\0') return 0;
+    std::string whole = path;
+    size_t slash = whole.rfind('/');
+    std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : whole.substr(0, slash);
+    std::string base = slash == std::string::npos ? whole : whole.substr(slash + 1);
+    DIR* listing = opendir(directory.c_str());
+    if (!listing) return 0;
+    int removed = 0;
+    time_t now = time(nullptr);
+    while (dirent* entry = readdir(listing)) {
+        if (!uniqueNameOf(entry->d_name, base)) continue;
+        std::string name = (directory == "/" ? "" : directory) + "/" + entry->d_name;
+        int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {}, again {};
+        // Ours as CreateUniqueFile made it (a regular file of this user, mode 0600, one name), long
+        // untouched, and held by no program; the name still the file looked at when it goes.
+        bool stale = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid() &&
+                     (info.st_mode & 07777) == 0600 && info.st_nlink == 1 &&
+                     info.st_mtim.tv_sec + static_cast<time_t>(olderThanSeconds) < now &&
+                     flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(name.c_str(), &again) == 0 &&
+                     again.st_dev == info.st_dev && again.st_ino == info.st_ino;
+        if (stale && unlink(name.c_str()) == 0) ++removed;
+        close(fd);
+    }
+    closedir(listing);
+    return removed;
 }
 
 int ResolveLinks(LPCSTR path, LPSTR buffer, int size) {

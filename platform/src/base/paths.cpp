@@ -110,3 +110,12 @@ bool ensureDirectory(const std::string& path) {
 }
 
 }  // namespace paths
+
+UINT GetStateDirectory(LPSTR buffer, UINT size, BOOL create) {
+    std::string state = environment("XDG_STATE_HOME");
+    std::string dir = (state.empty() ? homeDirectory() + "/.local/state" : state) + "/zantra";
+    if (create && !paths::ensureDirectory(dir)) return 0;
+    if (buffer == nullptr || size <= dir.size()) return static_cast<UINT>(dir.size() + 1);
+    std::memcpy(buffer, dir.c_str(), dir.size() + 1);
+    return static_cast<UINT>(dir.size());
+}

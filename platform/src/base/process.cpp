@@ -6,7 +6,8 @@
 // split into words as a shell splits them. "notepad" is the text viewer: $ZANTRA_NOTEPAD split into words as a shell splits them
 // (quotes and backslashes, no shell run), else xdg-open.
 // A line whose first word names no program but which as a whole is the path of one starts that program.
-// GetExecUsage counts the programs of one name that WinExec started and that have not ended yet.
+// GetExecUsage counts the programs of one name that WinExec started and that have not ended yet;
+// GetExecExitCode tells how the last of them to end ended.
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -194,12 +196,42 @@ int runningCount(size_t name) {
 
 size_t programKey(const std::string& name) { return std::hash<std::string>{}(lowercase(name)) | 1; }
 
+// How the counted program of each name that ended last ended: its exit code, or 128 + the signal.
+struct EndedProgram {
+    size_t name = 0;
+    int exitCode = -1;
+};
+EndedProgram endedPrograms[16];
+size_t nextEnded = 0;
+
+void recordEnding(size_t name, int status) {
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    std::lock_guard guard(runningMutex);
+    for (EndedProgram& entry : endedPrograms) {
+        if (entry.name == name) {
+            entry.exitCode = code;
+            return;
+        }
+    }
+    endedPrograms[nextEnded++ % std::size(endedPrograms)] = {name, code};
+}
+
+int endingOf(size_t name) {
+    std::lock_guard guard(runningMutex);
+    for (const EndedProgram& entry : endedPrograms)
+        if (entry.name == name) return entry.exitCode;
+    return -1;
+}
+
 // counted: the name's key, counted as running until the process has been waited for (0: not counted).
 void reapInBackground(pid_t pid, size_t counted = 0) {
     if (counted) countRunning(counted, 1);
     std::thread([pid, counted] {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        // Recorded before the program stops counting, so that a caller that sees it gone finds its ending.
+        if (counted) recordEnding(counted, status);
         if (counted) countRunning(counted, -1);
     }).detach();
 }
@@ -540,6 +572,12 @@ UINT GetExecUsage(LPCSTR programName) {
     std::string name = programName != nullptr ? programName : "";
     if (endsWithNoCase(name, ".exe")) name.resize(name.size() - 4);
     return static_cast<UINT>(runningCount(programKey(name)));
+}
+
+int GetExecExitCode(LPCSTR programName) {
+    std::string name = programName != nullptr ? programName : "";
+    if (endsWithNoCase(name, ".exe")) name.resize(name.size() - 4);
+    return endingOf(programKey(name));
 }
 
 int GetModuleFileName(HINSTANCE hInstance, LPSTR buffer, int size) {

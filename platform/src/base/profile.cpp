@@ -198,13 +198,19 @@ int copyList(const std::vector<std::string>& names, LPSTR buffer, int size) {
     return static_cast<int>(used);
 }
 
-// Says once on standard error that the settings could not be written where their name leads.
-void reportNotSaved(const std::string& name) {
+// Says once on standard error that the settings could not be written where their name leads, and why:
+// the first write that fails says it, the others of the run keep quiet.
+void reportNotSaved(const std::string& name, const std::string& why) {
     static std::once_flag reported;
     std::call_once(reported, [&] {
-        std::fprintf(stderr, "zantra: %s is not a regular file that can be read; the settings were not saved\n",
-                     name.c_str());
+        std::fprintf(stderr, "zantra: %s %s; the settings were not saved\n", name.c_str(), why.c_str());
     });
+}
+
+// A file larger than the reader takes would be written back cut short, its sections beyond lost.
+bool tooLargeToKeep(const std::string& path) {
+    struct stat target {};
+    return stat(path.c_str(), &target) == 0 && static_cast<unsigned long long>(target.st_size) > maximumFileSize;
 }
 
 // The file a link names is replaced only when it is a regular file that could be read (its lines are
@@ -222,32 +228,55 @@ bool replaceable(const std::string& path) {
 bool writeLines(const std::string& name, const std::vector<Line>& lines) {
     std::string path = files::realFile(name);
     if (!replaceable(path)) {
-        reportNotSaved(name);
+        reportNotSaved(name, "is not a regular file that can be read");
+        return false;
+    }
+    if (tooLargeToKeep(path)) {
+        reportNotSaved(name, "is larger than the 16 MiB a settings file may hold and is left as it is");
         return false;
     }
     std::string text;
     for (const Line& line : lines) text += line.text + line.ending;
     size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    if (!paths::ensureDirectory(dir)) return false;
+    auto failed = [&](int error) {
+        reportNotSaved(name, std::string("could not be written (") + std::strerror(error) + ")");
+        return false;
+    };
+    if (!paths::ensureDirectory(dir)) return failed(errno);
 
     struct stat info {};
     bool exists = stat(path.c_str(), &info) == 0;
     std::string temporary = path + ".XXXXXX";
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return failed(errno);
     bool ok = true;
+    int error = 0;
     if (exists) files::takeModeAndOwner(fd, info);
     else ok = fchmod(fd, 0644) == 0;
+    if (!ok) error = errno;
     for (size_t done = 0; ok && done < text.size();) {
         ssize_t count = write(fd, text.data() + done, text.size() - done);
-        if (count <= 0) ok = false;
-        else done += static_cast<size_t>(count);
+        if (count <= 0) {
+            ok = false;
+            error = count < 0 ? errno : ENOSPC;
+        } else {
+            done += static_cast<size_t>(count);
+        }
     }
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(temporary.c_str());
-    return ok;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        return failed(error);
+    }
+    return true;
 }
 
 bool endsLine(const Line& line) { return line.ending.find('\n') != std::string::npos; }

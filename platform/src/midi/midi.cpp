@@ -70,6 +70,8 @@ struct MidiOutDevice {
     bool quiet = false;     // no more notifications (the process is ending)
     bool aborting = false;  // midiOutReset: end the transmission and give everything back
     bool sending = false;   // inside one system-exclusive message: short messages wait
+    bool finishing = false; // the process is about to end: no message starts on the wire any more
+    bool busy = false;      // the worker is transmitting the queue's first message
     bool gone = false;      // the port went away: nothing is sent until it is opened again
     Clock::time_point lastLook{};
     // When the wire is free again after the last message, and whether the next message was already
@@ -99,18 +101,22 @@ struct MidiOutDevice {
     void run() {
         std::unique_lock guard(mutex);
         for (;;) {
-            auto ready = [&] { return stopping || !queue.empty(); };
+            auto ready = [&] { return stopping || finishing || !queue.empty(); };
             if (device->watched)
                 changed.wait_for(guard, presenceInterval, ready);
             else
                 changed.wait(guard, ready);
+            if (finishing) return;
             if (device->watched && !stopping) watchPresence(guard);
+            if (finishing) return;
             if (queue.empty()) {
                 if (stopping) return;
                 continue;
             }
             // What goes to a port that is gone is dropped, not failed: the window was told once.
+            busy = true;
             bool carried = gone || transmit(guard, queue.front().bytes);
+            busy = false;
             if (!carried && device->watched && !port->present()) {
                 carried = true;
                 markGone(guard);
@@ -177,7 +183,8 @@ struct MidiOutDevice {
         nextWaited = false;
         size_t position = 0;
         bool carried = true;
-        while (position < bytes.size() && !aborting && carried) {
+        // Each turn starts one message (the front is between messages here).
+        while (position < bytes.size() && !aborting && carried && !finishing) {
             size_t end = bytes.size();
             if (pacing.splitAtF7) {
                 const uint8_t* f7 = static_cast<const uint8_t*>(
@@ -434,6 +441,18 @@ unsigned shortLength(uint8_t status) {
         return 3;
     default:
         return 1;
+    }
+}
+
+void endAtMessageBoundary() {
+    Service& s = service();
+    std::lock_guard guard(s.mutex);
+    for (auto& out : s.outputs) {
+        std::unique_lock device(out->mutex);
+        out->finishing = true;
+        out->changed.notify_all();
+        // A record takes 85 ms on the wire; a message without F7 inside it is not waited for longer.
+        out->changed.wait_for(device, std::chrono::seconds(5), [&] { return !out->busy; });
     }
 }
 

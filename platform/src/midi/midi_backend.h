@@ -133,6 +133,9 @@ MMRESULT sendLongNow(HMIDIOUT handle, const uint8_t* bytes, size_t size);
 // Bytes a short message of this status carries, the status included; 0 for no short message (a data
 // byte or F0).
 unsigned shortLength(uint8_t status);
+// Lets the message on the wire of every open output end (its F7 and its wire time) and starts no other;
+// for the script's watchdog, just before it ends the program.
+void endAtMessageBoundary();
 // Bytes arriving on the input device opened last and still open, as the device would deliver them (the
 // script's midiin and midibytes). False when no input is open.
 bool deliverToOpenInput(const uint8_t* bytes, size_t size);

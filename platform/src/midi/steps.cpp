@@ -83,4 +83,5 @@ bool midibytesStep(HWND, const std::vector<std::string>& words, std::string& err
 void registerMidiSteps() {
     automation::registerStep("midiin", midiinStep);
     automation::registerStep("midibytes", midibytesStep);
+    automation::registerEndingHook(midi::endAtMessageBoundary);
 }

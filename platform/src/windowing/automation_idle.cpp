@@ -18,12 +18,14 @@ namespace {
 bool ended = false;
 int64_t waitUntil = -1;
 
-// Closes the main window as its system menu would; a program still running 10 s later ends with 3.
+// Closes the main window as its system menu would; a program still running 10 s later ends with 3, once
+// the services have finished what they cannot leave half done (a MIDI message on the wire).
 void endOfScript() {
     ended = true;
     if (HWND main = wm::mainWindow()) PostMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0);
     std::thread([] {
         std::this_thread::sleep_for(std::chrono::seconds(10));
+        automation::runEndingHooks();
         automation::transcribe({"exit", "3"});
         _exit(3);
     }).detach();

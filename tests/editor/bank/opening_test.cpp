@@ -78,7 +78,7 @@ TEST(Opening, a_one_patch_bank_loads_without_the_dialog_and_grays_load_patch) {
     EXPECT_TRUE(grayed);
 }
 
-TEST(Opening, the_title_shows_the_name_up_to_its_first_0_with_one_trailing_space) {
+TEST(Opening, the_title_shows_the_name_up_to_its_first_0_with_one_trailing_space_and_control_bytes_as_marks) {
     struct Case {
         const char* name;
         std::string title;
@@ -87,12 +87,17 @@ TEST(Opening, the_title_shows_the_name_up_to_its_first_0_with_one_trailing_space
         {"0=AB\\x00CD", "Zantra Korvan - AB "},
         {"0=Caf\\xE9 Ol\\xE9!", "Zantra Korvan - Caf\xE9 Ol\xE9! "},
         {"0=\\x80\\xFFmax", "Zantra Korvan - \x80\xFFmax "},
+        // Control bytes show as '?'; the patch keeps them (a save writes the bank back as it was).
+        {"0=\\x1B[31mRed\\x07", "Zantra Korvan - ?[31mRed? "},
+        {"0=A\\x7F\\x01\\x1F", "Zantra Korvan - A??? "},
     };
     for (const Case& c : cases) {
         Editor editor;
         std::string bank = editor.bank("named.cbk", {"--count", "1", "--name", c.name});
-        e2e::Run run = editor.run(korvan::chooseOutput, {bank});
+        std::string before = e2e::readFile(bank);
+        e2e::Run run = editor.run(std::string(korvan::chooseOutput) + "\ncommand 104\n", {bank});
         EXPECT_EQ(korvan::titles(run), std::vector<std::string>{c.title}) << c.name;
+        EXPECT_EQ(korvan::hex(e2e::readFile(bank)), korvan::hex(before)) << c.name;
     }
 }
 

@@ -1,9 +1,13 @@
 // Saving safely: the real bank behind its links is replaced with its mode and owner kept, nothing at the
 // temporary name is followed or overwritten, two editors in one folder keep to their own banks, and a
 // save that fails as the editor ends keeps the editor open with the patch.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <atomic>
 #include <filesystem>
@@ -214,6 +218,71 @@ TEST(SaveSafety, a_save_that_fails_as_the_editor_ends_keeps_it_open_with_the_pat
         EXPECT_EQ(firstLetters(bank), "P");
         EXPECT_EQ(e2e::readFile(bank).substr(31), before.substr(31));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a killed editor left beside its banks (KORVAN.TMP with a suffix, mode 0600, its owner's, long
+// untouched, held by no program) goes at the next save in that folder; everything else stays.
+TEST(SaveSafety, temporary_files_a_killed_editor_left_go_at_the_next_save_and_nothing_else_does) {
+    Editor editor;
+    std::string bank = editor.bank("banks/bank.cbk", {"--count", "3"});
+    std::string folder = fs::path(bank).parent_path().string();
+    struct Case {
+        const char* name;
+        bool old;
+        mode_t mode;
+        const char* how;  // "" a plain file; "held" open and locked by a program; "link" a symbolic link to an
+                          // old file; "linked" a second name; "foreign" another user's
+        bool removed;
+    } cases[] = {
+        {"KORVAN.TMP.aB3xYz", true, 0600, "", true},
+        {"KORVAN.TMP.Q1w2E3", true, 0600, "", true},
+        {"KORVAN.TMP.fresh1", false, 0600, "", false},
+        {"KORVAN.TMP.mode44", true, 0644, "", false},
+        {"KORVAN.TMP.heldby", true, 0600, "held", false},
+        {"KORVAN.TMP.alink1", true, 0600, "link", false},
+        {"KORVAN.TMP.twonam", true, 0600, "linked", false},
+        {"KORVAN.TMP.other1", true, 0600, "foreign", false},
+        {"KORVAN.TMP.toolong1", true, 0600, "", false},
+        {"KORVAN.TMP.short", true, 0600, "", false},
+        {"korvan.tmp.lower1", true, 0600, "", false},
+        {"notes.txt", true, 0600, "", false},
+    };
+    std::vector<int> held;
+    for (const Case& c : cases) {
+        std::string path = folder + "/" + c.name;
+        std::string how = c.how;
+        std::string file = how == "link" ? folder + "/target.bin" : path;
+        e2e::writeFile(file, "partial bank\n");
+        chmod(file.c_str(), c.mode);
+        if (how == "link") fs::create_symlink(file, path);
+        if (how == "linked") fs::create_hard_link(path, folder + "/second-name.bin");
+        if (how == "foreign" && geteuid() == 0) ASSERT_EQ(chown(path.c_str(), 4321, 4321), 0);
+        if (c.old) {
+            timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+            utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW);
+            if (how == "link") utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        }
+        if (how == "held") {
+            int fd = open(path.c_str(), O_RDONLY);
+            ASSERT_EQ(flock(fd, LOCK_EX), 0);
+            held.push_back(fd);
+        }
+    }
+    e2e::Run run = editor.run(std::string(korvan::chooseOutput) + "\ndialog Load Patch: push 1\ncommand 104\n", {bank});
+    EXPECT_TRUE(korvan::messages(run).empty());
+    for (int fd : held) close(fd);
+    for (const Case& c : cases) {
+        if (std::string(c.how) == "foreign" && geteuid() != 0) continue;
+        EXPECT_EQ(!fs::exists(fs::symlink_status(folder + "/" + c.name)), c.removed) << c.name;
+    }
+    EXPECT_TRUE(fs::exists(folder + "/target.bin"));
+    EXPECT_TRUE(fs::exists(folder + "/second-name.bin"));
+    // The save's own temporary file went as always: only the table's KORVAN.TMP names that stay are left.
+    EXPECT_EQ(korvan::temporaryFiles(folder).size(), 8u);
 }
 
 }  // namespace

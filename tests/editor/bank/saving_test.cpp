@@ -4,12 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "korvan_e2e.h"
 
 using korvan::Editor;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The title line of the first patch load; the title at creation comes before it.
 const char* const loadedTitle = "title\tZantraKorvan\tZantra Korvan - ";
@@ -73,6 +76,37 @@ TEST(Saving, an_incomplete_last_record_refuses_and_leaves_no_temporary_file) {
     EXPECT_EQ(korvan::messages(run), std::vector<std::string>{"CBK file seems corrupted! Unable to save."});
     EXPECT_EQ(e2e::readFile(bank).size(), 4u * 265 + 100);
     EXPECT_TRUE(korvan::temporaryFiles(directoryOf(bank)).empty());
+}
+
+// A bank changed on the disk between the load of patch 20 and the save so that saving into it would lose
+// records: the save is refused, and the file stays as the other program left it.
+TEST(Saving, a_bank_emptied_shortened_or_replaced_since_the_load_is_not_saved_into) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& bank)> change;
+    } cases[] = {
+        {"emptied", [](const std::string& bank) { e2e::writeFile(bank, ""); }},
+        {"shortened before the patch", [](const std::string& bank) { fs::resize_file(bank, 265 * 20); }},
+        {"shortened to the patch's position",
+         [](const std::string& bank) { fs::resize_file(bank, 265 * 19); }},
+        {"replaced by a text file", [](const std::string& bank) { e2e::writeFile(bank, std::string(265 * 24, 'x')); }},
+        {"a record no longer framed", [](const std::string& bank) { patchFile(bank, 265 * 3, "\x11"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor editor;
+        std::string bank = editor.bank("banks/changed.cbk", {"--demo", "--count", "24"});
+        std::string changed;
+        e2e::Run run = editor.runWith(std::string(korvan::chooseOutput) +
+                                          "\ndialog Load Patch: select 101 20; push 1\nwait 800\ncommand 104\n",
+                                      {bank}, loadedTitle, [&] {
+                                          c.change(bank);
+                                          changed = e2e::readFile(bank);
+                                      });
+        EXPECT_EQ(korvan::messages(run), std::vector<std::string>{"CBK file seems corrupted! Unable to save."});
+        EXPECT_TRUE(e2e::readFile(bank) == changed) << "the bank was written";
+        EXPECT_TRUE(korvan::temporaryFiles(directoryOf(bank)).empty());
+    }
 }
 
 TEST(Saving, a_read_only_bank_stays_and_the_temporary_file_beside_it_holds_the_new_bank) {

@@ -103,18 +103,58 @@ TEST(Settings, the_next_run_takes_what_the_file_holds_as_it_stands) {
     EXPECT_EQ(written["keyboard/y"], "6");
 }
 
-TEST(Settings, a_test_channel_beyond_fifteen_keeps_its_low_four_bits) {
+// The stored channel counts from 0 (MIDI channel 1) to 15; one beyond the sixteen gives the built-in
+// channel (1, MIDI channel 2) instead of landing on another by its low four bits.
+TEST(Settings, a_test_channel_beyond_the_sixteen_falls_back_to_the_built_in_one) {
     struct Case {
         const char* channel;
         const char* program;
-    } cases[] = {{"0", "C0 00 B0 07 7F"}, {"15", "CF 00 BF 07 7F"}, {"17", "C1 00 B1 07 7F"}, {"-1", "CF 00 BF 07 7F"}};
+        const char* written;
+    } cases[] = {
+        {"0", "C0 00 B0 07 7F", "0"},           {"15", "CF 00 BF 07 7F", "15"},
+        {"16", "C1 00 B1 07 7F", "1"},          {"18", "C1 00 B1 07 7F", "1"},
+        {"-1", "C1 00 B1 07 7F", "1"},          {"65539", "C1 00 B1 07 7F", "1"},
+        {"2147483647", "C1 00 B1 07 7F", "1"},  {"-2147483648", "C1 00 B1 07 7F", "1"},
+    };
     for (const Case& c : cases) {
         Editor editor;
         std::string bank = editor.bank("one.cbk", {"--count", "1"});
         writeSettings(editor, std::string("[configuration]\nmidiout=201\ntestchannel=") + c.channel + "\n");
         e2e::Run run = editor.run("", {bank});
         EXPECT_EQ(korvan::hex(e2e::readFile(editor.capture).substr(0, 5)), c.program) << c.channel;
-        EXPECT_EQ(readSettings(editor)["configuration/testchannel"], c.channel) << "written back as it was read";
+        EXPECT_EQ(readSettings(editor)["configuration/testchannel"], c.written) << c.channel;
+    }
+}
+
+// A gadget's stored place is checked before the gadget is made: one with an edge outside the 16-bit
+// coordinates (a sanitizer finding in the making of its rectangle) takes its built-in place, and that is
+// written back; one just inside stays where it was.
+TEST(Settings, a_gadget_place_at_the_ends_of_the_numbers_gives_its_built_in_place) {
+    struct Case {
+        const char* keyboard;  // [keyboard] x and y; the keyboard is 454 x 60, built in at 70, 10
+        const char* x;
+        const char* y;
+    } cases[] = {
+        {"x=2147483647\ny=5\n", "70", "10"},
+        {"x=5\ny=-2147483648\n", "70", "10"},
+        {"x=2147483647\ny=2147483647\n", "70", "10"},
+        {"x=32314\ny=5\n", "70", "10"},       // its right edge one past 32767
+        {"x=32313\ny=32707\n", "32313", "32707"},
+        {"x=-32768\ny=-32768\n", "-32768", "-32768"},
+        {"x=-32769\ny=5\n", "70", "10"},
+    };
+    for (const Case& c : cases) {
+        Editor editor;
+        std::string bank = editor.bank("one.cbk", {"--count", "1"});
+        writeSettings(editor, std::string("[options]\nsavesettings=1\n[keyboard]\nopen=1\n") + c.keyboard +
+                                  "[joystick]\nx=-2147483648\ny=2147483647\n[configuration]\nmidiout=201\n");
+        e2e::Run run = editor.run("", {bank});
+        EXPECT_EQ(run.exitCode, 0) << c.keyboard;
+        Settings written = readSettings(editor);
+        EXPECT_EQ(written["keyboard/x"], c.x) << c.keyboard;
+        EXPECT_EQ(written["keyboard/y"], c.y) << c.keyboard;
+        EXPECT_EQ(written["joystick/x"], "10");
+        EXPECT_EQ(written["joystick/y"], "10");
     }
 }
 
@@ -154,6 +194,52 @@ TEST(Settings, a_run_that_starts_minimised_keeps_the_rectangle_it_read) {
     EXPECT_EQ(written["window/y1"], "30");
     EXPECT_EQ(written["window/x2"], "520");
     EXPECT_EQ(written["window/y2"], "430");
+}
+
+// A settings file beyond the 16 MiB the reader takes would be written back cut short, its last sections
+// lost: it is left as it is, and standard error says once that the settings were not saved.
+TEST(Settings, a_settings_file_larger_than_the_reader_takes_is_left_untouched) {
+    Editor editor;
+    std::string bank = editor.bank("one.cbk", {"--count", "1"});
+    std::string text = "[configuration]\nmidiout=201\n[options]\nsavesettings=1\n[filler]\n";
+    std::string filler = "k=" + std::string(1000, 'x') + "\n";
+    while (text.size() < 16u * 1024 * 1024) text += filler;
+    text += "[last]\nkept=1\n";
+    writeSettings(editor, text);
+    e2e::Run run = editor.run("", {bank});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(e2e::readFile(editor.sandbox.windir + "/korvan.ini") == text) << "the file was written";
+    std::string said = "korvan.ini is larger than the 16 MiB a settings file may hold and is left as it is; the "
+                       "settings were not saved\n";
+    EXPECT_NE(run.standardError.find(said), std::string::npos) << run.standardError;
+    EXPECT_EQ(run.standardError.find("settings were not saved"), run.standardError.rfind("settings were not saved"));
+}
+
+// A settings file that cannot be written (a full disk; here no file may grow, as ulimit -f 0 makes it) is
+// said once on standard error, whatever the number of keys written, and the file stays as it was.
+TEST(Settings, settings_that_cannot_be_written_are_said_once) {
+    Editor editor;
+    std::string bank = editor.bank("one.cbk", {"--count", "1"});
+    editor.devices = korvan::outputDevice("Virtual Wave Blaster", "");  // no capture: nothing else is written
+    std::string text = "[configuration]\nmidiout=201\n[options]\nsavesettings=1\n";
+    writeSettings(editor, text);
+    std::string wrapper = editor.sandbox.path("full-disk.sh");
+    e2e::writeFile(wrapper, "#!/bin/sh\ntrap '' XFSZ\nulimit -f 0\nexec '" + e2e::binary("korvan") + "' \"$@\"\n");
+    chmod(wrapper.c_str(), 0755);
+    e2e::Options options;
+    options.args = {bank};
+    options.withScript = true;
+    options.midiDevices = editor.devices;
+    options.env = {{"ZANTRA_TRANSCRIPT", "/dev/null"}};  // a transcript file could not grow either
+    options.standardErrorOnTerminal = true;              // nor a file for standard error
+    e2e::Run run = e2e::run(editor.sandbox, wrapper, options);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_TRUE(e2e::readFile(editor.sandbox.windir + "/korvan.ini") == text);
+    size_t said = 0;
+    for (size_t at = 0; (at = run.standardError.find("settings were not saved", at)) != std::string::npos; ++at) ++said;
+    EXPECT_EQ(said, 1u) << run.standardError;
+    EXPECT_NE(run.standardError.find("korvan.ini could not be written (File too large)"), std::string::npos)
+        << run.standardError;
 }
 
 // A character device of the sandbox's own (the null device's numbers), so that a fault cannot reach

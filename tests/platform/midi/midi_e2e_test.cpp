@@ -66,6 +66,19 @@ TEST(MidiEndToEnd, a_malformed_midiin_or_one_without_an_open_input_is_a_script_l
     EXPECT_NE(problems[0].find("no MIDI input device is open"), std::string::npos) << problems[0];
 }
 
+// A program still running 10 s after its script is used up ends with 3, but only once the message on
+// the wire has ended: the synthesiser never keeps a record cut short.
+TEST(MidiEndToEnd, the_scripts_watchdog_lets_the_message_on_the_wire_end_first) {
+    e2e::Sandbox sandbox;
+    std::string slow = "out 2 201 \"Synth\" capture=" + sandbox.path("synth.bin") + " rate=31250\n";
+    Echo echo = runEcho(sandbox, "command 3\n", slow);  // sends on and on, and stays open at the close
+    EXPECT_EQ(echo.run.exitCode, 3);
+    EXPECT_EQ(echo.run.linesOf("exit"), std::vector<std::string>{"exit\t3"});
+    ASSERT_GT(echo.capture.size(), 265u * 10);
+    EXPECT_EQ(echo.capture.size() % 265, 0u);
+    EXPECT_EQ(echo.capture.back(), 0xF7);
+}
+
 TEST(MidiEndToEnd, a_long_message_comes_back_done_to_the_callback_window) {
     e2e::Sandbox sandbox;
     Echo echo = runEcho(sandbox, "command 1\nwait 200\n", devices(sandbox));

@@ -1,7 +1,8 @@
 // A small program of the layer for the MIDI end-to-end tests. Its window is the callback window of MIDI
 // input 0 and output 0; what arrives goes back out (a thru), and every notification is appended to the
 // file named by $MIDIECHO_LOG.
-//   command 1: one 265-byte long message;  command 2: play the MIDI file named on the command line.
+//   command 1: one 265-byte long message;  command 2: play the MIDI file named on the command line;
+//   command 3: the long message again and again, each after the last is done, and no end at a close.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,7 @@ HMIDIOUT lentOutput;  // the output closed for the sequencer, for its close noti
 MIDIHDR header;
 char patch[265];
 char songPath[256];
+bool repeating;  // command 3
 
 void logLine(const char* format, ...) {
     va_list args;
@@ -63,6 +65,11 @@ LRESULT ECHOWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case MM_MOM_DONE:
         logLine("done %s %s", whose(wParam), lParam == reinterpret_cast<LPARAM>(&header) ? "header" : "?");
+        if (repeating) midiOutLongMsg(output, &header, sizeof header);
+        return 0;
+    case WM_CLOSE:
+        if (repeating) return 0;
+        DestroyWindow(hwnd);
         return 0;
     case MM_MCINOTIFY:
         logLine("mci notify %u %ld", static_cast<unsigned>(wParam), static_cast<long>(lParam));
@@ -72,6 +79,10 @@ LRESULT ECHOWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (wParam == 1) logLine("long %u", midiOutLongMsg(output, &header, sizeof header));
         if (wParam == 2) playSong(hwnd);
+        if (wParam == 3) {
+            repeating = true;
+            midiOutLongMsg(output, &header, sizeof header);
+        }
         return 0;
     case WM_DESTROY:
         mciSendCommand(MCI_ALL_DEVICE_ID, MCI_CLOSE, 0, 0);
