@@ -1,5 +1,6 @@
 // Korvan's entry point: the start-up sequence up to the message loop.
 #include "bank/bank.h"
+#include "control/control.h"
 #include "library/library.h"
 #include "patch/patch.h"
 #include "resources/resources.h"
@@ -38,6 +39,9 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
     Ctl3dAutoSubclass(hInstance);
     instanceHandle = hInstance;
     nCmdShow = loadSettings(nCmdShow);
+    // A session's settings file holds what the session changed; the rest comes from the user's.
+    if (startSession()) nCmdShow = loadSettings(nCmdShow);
+    loadControllerMappings();
 
     mainWindow = CreateWindow(MAIN_CLASS, PROGRAM_TITLE, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, windowRect.left,
                               windowRect.top, windowRect.right - windowRect.left, windowRect.bottom - windowRect.top,
@@ -46,8 +50,10 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
     ShowWindow(mainWindow, nCmdShow);
     UpdateWindow(mainWindow);
 
-    takeCommandLine(lpCmdLine);
-    if (lpCmdLine[0]) SendMessage(mainWindow, WM_COMMAND, CMD_LOAD_PATCH, 0);
+    if (!openSessionBank(mainWindow)) {
+        takeCommandLine(lpCmdLine);
+        if (lpCmdLine[0]) SendMessage(mainWindow, WM_COMMAND, CMD_LOAD_PATCH, 0);
+    }
     if (!waitForPatch()) return 0;
 
     for (int panel = 0; panel < PANEL_COUNT; ++panel)

@@ -22,6 +22,9 @@ extern char openBankPath[PATH_SIZE];     // the bank the working patch came from
 extern char bankDirectory[PATH_SIZE];    // the directory of the selected CBK path; empty until a file is chosen
 
 extern short chosenIndex;          // the patch chosen in the selection dialog, or 255
+// A preset number chosen before the scan (a session's patch): the scan loads the bank's record with it
+// without the selection dialog, and shows the dialog when the bank has none. -1: the dialog chooses.
+extern short presetChosenBefore;
 extern short loadedIndex;          // the working patch's position in the open bank
 extern short rememberedSelection;  // highlighted first when Load Patch opens the dialog
 extern short base;                 // 0 or 1, added wherever a preset number is shown

@@ -71,6 +71,18 @@ void refreshPanelsAndGraphs() {
     refreshAuxiliaryGraph();
 }
 
+short presetChosenBefore = -1;
+
+// The record with the preset number chosen before the scan becomes the chosen one.
+static int findPresetChosenBefore(short preset) {
+    for (int k = 0; preset >= 0 && k <= scanIndex.lastIndex; ++k) {
+        if (scanIndex.presetNumbers[k] != preset) continue;
+        chosenIndex = (short)k;
+        return 1;
+    }
+    return 0;
+}
+
 static unsigned char recoveredPatch[PATCH_SIZE];
 
 // A recovery copy kept for this bank, for a position the bank still has, is offered before the choice:
@@ -94,6 +106,8 @@ static int offerRecoveredPatch(HWND mainWindow, const char* path) {
 }
 
 void scanBank(HWND mainWindow, const char* path, int variant) {
+    short preset = presetChosenBefore;  // for this scan only
+    presetChosenBefore = -1;
     HFILE file = _lopen(path, OF_READ);
     unsigned char* record = (unsigned char*)malloc(PATCH_SIZE);
     if (!record) {
@@ -122,8 +136,9 @@ void scanBank(HWND mainWindow, const char* path, int variant) {
     } else if (scanIndex.lastIndex == 0) {
         EnableMenuItem(menu, CMD_LOAD_PATCH, MF_BYCOMMAND | MF_GRAYED);
     } else {
-        DialogBox(instanceHandle, MAKEINTRESOURCE(IDD_PATCH_SELECTION), mainWindow,
-                  variant == SELECT_CBK_VARIANT ? SELSOUNDDLG : SELSOUN2DLG);
+        if (!findPresetChosenBefore(preset))
+            DialogBox(instanceHandle, MAKEINTRESOURCE(IDD_PATCH_SELECTION), mainWindow,
+                      variant == SELECT_CBK_VARIANT ? SELSOUNDDLG : SELSOUN2DLG);
         if (chosenIndex == CANCELLED_INDEX) {
             closeScan(file, record);
             return;

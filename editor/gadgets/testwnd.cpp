@@ -1,5 +1,6 @@
 // TESTWND, the Staff gadget: a treble staff that plays the natural under the pointer (Ctrl: a semitone
 // higher), with a range menu; its window is also the callback window of the MIDI devices.
+#include "control/control.h"
 #include "gadgets/drawing.h"
 #include "gadgets/gadgets.h"
 #include "midi/midiin.h"
@@ -109,9 +110,19 @@ LRESULT TESTWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case MM_MIM_DATA:
         passMidiThru((DWORD)lParam);
         return 0;
+    case MM_MOM_DONE:
+        patchTransmitted();
+        return 0;
     case MM_MOM_OPEN:
     case MM_MOM_CLOSE:
-    case MM_MOM_DONE:
+        return 0;
+    case MM_MOM_GONE:
+    case MM_MIM_GONE:
+        midiPortGone(message == MM_MOM_GONE);
+        return 0;
+    case MM_MOM_BACK:
+    case MM_MIM_BACK:
+        midiPortBack(message == MM_MOM_BACK);
         return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);

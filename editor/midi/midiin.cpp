@@ -3,6 +3,7 @@
 
 #include "midi/midiout.h"
 #include "midi/monitor.h"
+#include "control/control.h"
 #include "resources/resources.h"
 #include "shell/state.h"
 
@@ -45,6 +46,8 @@ void closeMidiInput() {
 void passMidiThru(DWORD message) {
     BYTE status = (BYTE)(message & 0xFF);
     monitorShortMessage(MONITOR_IN, message);
+    // A controller mapped to a parameter (or being learned) sets it and goes no further.
+    if (takeControllerMessage(message)) return;
     if ((status & 0xF0) == 0xC0) return;
     if (status < 0xF0) message = (message & ~(DWORD)0x0F) | (DWORD)destinationChannel();
     sendShortMessage(message);

@@ -127,7 +127,22 @@ void closeMidiOutput() {
     midiOutHandle = 0;
 }
 
+// Set while the working patch waits for the patch on the wire to be done.
+static int patchWaiting;
+
 void sendPatch() { sendRecord(workingPatch); }
+
+void sendPatchWhenFree() {
+    if (transmissionPending && !(std::atomic_ref<DWORD>(midiHeader.dwFlags).load() & MHDR_DONE)) {
+        patchWaiting = 1;
+        return;
+    }
+    sendPatch();
+}
+
+void patchTransmitted() {
+    if (patchWaiting) sendPatch();
+}
 
 void restoreSynthesiser() {
     memcpy(workingPatch, referencePatch, PATCH_SIZE);
@@ -135,6 +150,8 @@ void restoreSynthesiser() {
 }
 
 void sendRecord(const unsigned char* record) {
+    // Whatever goes now is newer than a waiting patch.
+    patchWaiting = 0;
     waitForTransmission();
     if (!transmissionBuffer) return;
     memcpy(transmissionBuffer, record, PATCH_SIZE);

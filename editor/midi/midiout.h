@@ -16,6 +16,11 @@ void closeMidiOutput();
 
 // Sends the whole working patch as one system-exclusive message.
 void sendPatch();
+// Sends the working patch when the wire is free: while a patch is on its way the newest one waits (one
+// at most) and goes as that one is done (patchTransmitted), so the synthesiser ends on the last change.
+void sendPatchWhenFree();
+// MM_MOM_DONE: a waiting patch goes now.
+void patchTransmitted();
 // Sends a 265-byte record in the working patch's place (comparing with the reference patch).
 void sendRecord(const unsigned char* record);
 // Puts the reference patch over the working patch and sends it, so the synthesiser's copy of the

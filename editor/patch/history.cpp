@@ -57,6 +57,15 @@ void recordStep(int what) {
     stepAt(current) = (short)what;
 }
 
+void recordMergedStep(int what) {
+    if (!states || stateCount == 0) return;
+    if (current > 0 && current + 1 == stateCount && stepAt(current) == what) {
+        memcpy(stateAt(current), workingPatch, PATCH_SIZE);
+        return;
+    }
+    recordStep(what);
+}
+
 int undoableStep() { return stateCount && current > 0 ? stepAt(current) : -1; }
 int redoableStep() { return current + 1 < stateCount ? stepAt(current + 1) : -1; }
 

@@ -22,6 +22,9 @@ void startHistory();
 // Takes the working patch as the step `what`, dropping the steps that redo would repeat; a patch
 // unchanged since the last step adds nothing. Nothing is kept while no history was started.
 void recordStep(int what);
+// As recordStep, but when the last step is one of the same `what` with nothing to redo (a knob still
+// turning), the working patch replaces that step's patch instead of adding a step.
+void recordMergedStep(int what);
 
 // What the step that undo or redo would take changed, or -1 when there is none.
 int undoableStep();

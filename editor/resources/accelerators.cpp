@@ -36,6 +36,8 @@ static const AccelDef mainAcceleratorItems[] = {
     {FVIRTKEY | FCONTROL, 'J', CMD_BANK_WINDOW},
     // The Sound menu's key.
     {FVIRTKEY | FCONTROL, 'U', CMD_MUTATE},
+    // The Controllers menu's key.
+    {FVIRTKEY | FCONTROL, 'R', CMD_LEARN_CONTROLLER},
 };
 
 const AcceleratorResource mainAccelerators = {MAKEINTRESOURCE(IDA_MAIN), mainAcceleratorItems,

@@ -101,6 +101,11 @@ static const MenuItemDef mainMenuItems[] = {
     {0, CMD_HILL_CLIMB, "&Hill-Climb"},
     {MF_SEPARATOR, 0, nullptr},
     {MF_END, CMD_LOCKED_SECTIONS, "&Locked Sections..."},
+
+    // After the View menu, and after Librarian and Sound: hardware controllers mapped to parameters.
+    {MF_POPUP, 0, "&Controllers"},
+    {0, CMD_LEARN_CONTROLLER, "&Learn Controller\bCtrl+R"},
+    {MF_END, CMD_CONTROLLER_MAPPINGS, "Controller &Mappings..."},
 };
 
 const MenuResource mainMenu = {MAKEINTRESOURCE(IDM_MAIN), mainMenuItems,

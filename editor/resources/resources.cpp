@@ -13,7 +13,7 @@ static const DialogResource dialogs[] = {patchSelectionDialog, midiOutDialog, mi
                                          aboutDialog,
                                          midiMonitorDialog, uploadGapDialog, bankWindowDialog,
                                          mutationDegreeDialog, blendDialog, hillClimbDialog, lockedSectionsDialog,
-                                         blendPatchDialog};
+                                         blendPatchDialog, controllerMappingsDialog};
 static const IconResource icons[] = {korvanIcon, zantraIcon,
                                      panelIcons[0], panelIcons[1], panelIcons[2], panelIcons[3],
                                      panelIcons[4], panelIcons[5], panelIcons[6], panelIcons[7]};

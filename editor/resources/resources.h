@@ -77,6 +77,9 @@
 
 // Upload Gap dialog (dialog 14).
 #define IDC_UPLOAD_GAP 101
+#define IDD_CONTROLLER_MAPPINGS 25
+#define IDC_MAPPING_LIST 101
+#define IDC_MAPPING_REMOVE 102
 
 // Bank window (dialog 15); its buttons carry the numbers of their commands.
 #define IDC_LIBRARY_FIND 101
@@ -268,6 +271,9 @@
 #define CMD_BLEND 202
 #define CMD_HILL_CLIMB 203
 #define CMD_LOCKED_SECTIONS 204
+// The Controllers menu, after the View menu (and the Librarian and Sound menus where they are).
+#define CMD_LEARN_CONTROLLER 220
+#define CMD_CONTROLLER_MAPPINGS 221
 
 // The refresh command a panel takes as WM_COMMAND: re-read every control from the working patch.
 #define REFRESH_COMMAND 2332
@@ -298,6 +304,7 @@ extern const DialogResource blendDialog;
 extern const DialogResource hillClimbDialog;
 extern const DialogResource lockedSectionsDialog;
 extern const DialogResource blendPatchDialog;
+extern const DialogResource controllerMappingsDialog;
 extern const IconResource panelIcons[8];
 extern const IconResource korvanIcon;
 extern const DialogResource aboutDialog;

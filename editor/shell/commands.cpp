@@ -1,5 +1,6 @@
 // The main window's command table: every menu item, accelerator and program-sent command by number.
 #include "bank/bank.h"
+#include "control/control.h"
 #include "design/design.h"
 #include "library/library.h"
 #include "midi/midiin.h"
@@ -142,6 +143,14 @@ void runCommand(HWND hwnd, UINT command) {
         break;
     case CMD_LOCKED_SECTIONS:
         runLockedSectionsDialog(hwnd);
+        break;
+
+    // The Controllers menu.
+    case CMD_LEARN_CONTROLLER:
+        learnController(hwnd);
+        break;
+    case CMD_CONTROLLER_MAPPINGS:
+        DialogBox(instanceHandle, MAKEINTRESOURCE(IDD_CONTROLLER_MAPPINGS), hwnd, MAPPINGSDLG);
         break;
 
     // The Librarian menu.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bank/bank.h"
+#include "control/control.h"
 #include "midi/midiout.h"
 #include "panels/namedlg.h"
 #include "panels/panel.h"
@@ -56,7 +57,8 @@ void endCompare() {
     updateEditMenu();
 }
 
-void noteEdit(int) {
+void noteEdit(int what) {
+    noteParameterEdit(what);
     endCompare();
     updateEditMenu();
     sendPatch();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "control/control.h"
 #include "bank/bank.h"
 #include "design/design.h"
 #include "gadgets/drawing.h"
@@ -148,6 +149,10 @@ LRESULT MAINWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         runCommand(hwnd, LOWORD(wParam));
         return 0;
     case WM_TIMER:
+        if (wParam == SESSION_TIMER) {
+            pollSession();
+            return 0;
+        }
         advanceAnimation();
         return 0;
     case MM_MCINOTIFY:

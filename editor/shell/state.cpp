@@ -5,6 +5,7 @@
 
 HINSTANCE instanceHandle;
 HWND mainWindow;
+char settingsFile[SETTINGS_FILE_SIZE] = "korvan.ini";
 
 short testmove = 1;
 short warnings = 1;

@@ -5,7 +5,10 @@
 
 #define PROGRAM_TITLE "Zantra Korvan"
 #define MAIN_CLASS "ZantraKorvan"
-#define SETTINGS_FILE "korvan.ini"
+// The settings file: korvan.ini in the Windows directory, or in a session manager's folder for the session.
+#define SETTINGS_FILE_SIZE 256
+extern char settingsFile[SETTINGS_FILE_SIZE];
+#define SETTINGS_FILE settingsFile
 
 extern HINSTANCE instanceHandle;
 extern HWND mainWindow;

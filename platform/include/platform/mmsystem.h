@@ -24,6 +24,7 @@ typedef DWORD MCIERROR;
 #define MIDIERR_UNPREPARED 64
 #define MIDIERR_STILLPLAYING 65
 #define MIDIERR_NOTREADY 67
+#define MIDIERR_NODEVICE 68  // the port of an open device is gone for now (see MM_MOM_GONE)
 
 #define MAXPNAMELEN 32
 #define MIDIMAPPER ((UINT)-1)
@@ -83,6 +84,14 @@ typedef MIDIHDR* LPMIDIHDR;
 #define MM_MOM_CLOSE 0x3C8
 #define MM_MOM_DONE 0x3C9
 #define MM_MCINOTIFY 0x3B9
+// The layer's own: the port of an open device went away (a USB device unplugged, a JACK client gone),
+// or came back and was opened again under the same handle. While it is gone nothing is sent or received:
+// short messages answer MIDIERR_NODEVICE, long messages are refused with it, and what was queued is given
+// back done (not failed).
+#define MM_MOM_GONE 0x3E0
+#define MM_MOM_BACK 0x3E1
+#define MM_MIM_GONE 0x3E2
+#define MM_MIM_BACK 0x3E3
 
 UINT midiOutGetNumDevs();
 MMRESULT midiOutGetDevCaps(UINT deviceId, LPMIDIOUTCAPS caps, UINT size);

@@ -1,5 +1,7 @@
 // The device file back-end ($ZANTRA_MIDI): virtual devices with a capture file, a wire rate and faults.
 //   out|in <wMid> <wPid> "<name>" [capture=PATH] [rate=BAUD] [nocaps] [noopen] [noclose=N] [nolong] [noprepare]
+//          [present=PATH]
+// present=PATH: the port is there while PATH exists, so a test can unplug it and plug it back.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,14 +22,18 @@ namespace {
 
 // A virtual output: what it transmits is appended to its capture (O_APPEND, so several processes
 // writing one capture interleave whole writes and never overwrite each other).
+bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
 class FileOutputPort : public OutputPort {
 public:
-    explicit FileOutputPort(int fd) : fd_(fd) {}
+    FileOutputPort(int fd, std::string presence) : fd_(fd), presence_(std::move(presence)) {}
     ~FileOutputPort() override {
         if (fd_ >= 0) close(fd_);
     }
+    bool present() override { return presence_.empty() || fileExists(presence_); }
     bool send(const uint8_t* bytes, size_t size) override {
-        if (fd_ < 0) return true;  // a device without a capture takes everything
+        if (!present()) return false;  // unplugged: the write fails, as on a vanished port
+        if (fd_ < 0) return true;      // a device without a capture takes everything
         while (size > 0) {
             ssize_t written = write(fd_, bytes, size);
             if (written < 0) {
@@ -42,10 +48,18 @@ public:
 
 private:
     int fd_;
+    std::string presence_;
 };
 
 // A virtual input receives only what the script hands to the open input device.
-class FileInputPort : public InputPort {};
+class FileInputPort : public InputPort {
+public:
+    explicit FileInputPort(std::string presence) : presence_(std::move(presence)) {}
+    bool present() override { return presence_.empty() || fileExists(presence_); }
+
+private:
+    std::string presence_;
+};
 
 struct Word {
     std::string text;
@@ -122,6 +136,7 @@ bool parseLine(const std::vector<Word>& words, const std::string& directory, Dev
     device.pid = static_cast<uint16_t>(pid);
     device.lockKey = std::string("file-") + (output ? "out-" : "in-") + std::to_string(pid) + "-" + words[3].text;
     std::string capture;
+    std::string presence;
     unsigned long rate = 0;
     for (size_t i = 4; i < words.size(); ++i) {
         const std::string& option = words[i].text;
@@ -132,6 +147,9 @@ bool parseLine(const std::vector<Word>& words, const std::string& directory, Dev
         unsigned long number = 0;
         if (key == "capture" && hasValue && !value.empty()) {
             capture = value[0] == '/' ? value : directory + "/" + value;
+        } else if (key == "present" && hasValue && !value.empty()) {
+            presence = value[0] == '/' ? value : directory + "/" + value;
+            device.watched = true;
         } else if (key == "rate" && hasValue && decimal(value, 100000000, number) && number > 0) {
             rate = number;
         } else if (key == "noclose" && hasValue && decimal(value, 1000000, number)) {
@@ -155,17 +173,21 @@ bool parseLine(const std::vector<Word>& words, const std::string& directory, Dev
         device.pacing.baud = static_cast<unsigned>(rate);
         device.pacing.splitAtF7 = true;
         device.pacing.pieceSize = rate ? std::max<size_t>(1, rate / 10 / 500) : 0;
-        device.openOutput = [capture]() -> std::unique_ptr<OutputPort> {
+        device.openOutput = [capture, presence]() -> std::unique_ptr<OutputPort> {
+            if (!presence.empty() && !fileExists(presence)) return nullptr;
             int fd = -1;
             if (!capture.empty()) {
                 fd = open(capture.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
                 if (fd < 0) return nullptr;
             }
-            return std::make_unique<FileOutputPort>(fd);
+            return std::make_unique<FileOutputPort>(fd, presence);
         };
         list.outputs.push_back(std::move(device));
     } else {
-        device.openInput = [](InputSink) -> std::unique_ptr<InputPort> { return std::make_unique<FileInputPort>(); };
+        device.openInput = [presence](InputSink) -> std::unique_ptr<InputPort> {
+            if (!presence.empty() && !fileExists(presence)) return nullptr;
+            return std::make_unique<FileInputPort>(presence);
+        };
         list.inputs.push_back(std::move(device));
     }
     return true;

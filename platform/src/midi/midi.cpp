@@ -6,6 +6,10 @@
 //   a transmission, gives every header back, then sends a note off (8n kk 00) for each note that short
 //   messages turned on and left on, and a sustain off (Bn 40 00) on each channel holding the pedal.
 //   Inputs: every whole message but system exclusive is posted as MM_MIM_DATA while the input is started.
+//   A device whose port may go away and come back (the system's ports, a device file's with present=) is
+//   watched while open: a port found gone is told to the callback window once (MM_MOM_GONE, MM_MIM_GONE),
+//   nothing goes through it meanwhile, and once it is there again it is opened anew by its entry in the
+//   device list under the same handle (MM_MOM_BACK, MM_MIM_BACK).
 #include <atomic>
 #include <bitset>
 #include <chrono>
@@ -41,6 +45,9 @@ Clock::duration wireTime(size_t bytes, unsigned baud) {
 
 constexpr DWORD callbackTypeMask = 0x00070000L;
 
+// How often a watched port is asked whether it is there: a returning device is found within this.
+constexpr auto presenceInterval = std::chrono::milliseconds(200);
+
 }  // namespace
 
 struct MidiOutDevice {
@@ -65,6 +72,8 @@ struct MidiOutDevice {
     bool sending = false;   // inside one system-exclusive message: short messages wait
     bool finishing = false; // the process is about to end: no message starts on the wire any more
     bool busy = false;      // the worker is transmitting the queue's first message
+    bool gone = false;      // the port went away: nothing is sent until it is opened again
+    Clock::time_point lastLook{};
     // When the wire is free again after the last message, and whether the next message was already
     // waiting then: it follows at once, so that messages queued back to back take the wire time of
     // their bytes and no more. A message handed over within followOnSlack of that moment (a program
@@ -92,11 +101,26 @@ struct MidiOutDevice {
     void run() {
         std::unique_lock guard(mutex);
         for (;;) {
-            changed.wait(guard, [&] { return stopping || finishing || !queue.empty(); });
-            if (queue.empty() || finishing) return;
+            auto ready = [&] { return stopping || finishing || !queue.empty(); };
+            if (device->watched)
+                changed.wait_for(guard, presenceInterval, ready);
+            else
+                changed.wait(guard, ready);
+            if (finishing) return;
+            if (device->watched && !stopping) watchPresence(guard);
+            if (finishing) return;
+            if (queue.empty()) {
+                if (stopping) return;
+                continue;
+            }
+            // What goes to a port that is gone is dropped, not failed: the window was told once.
             busy = true;
-            bool carried = transmit(guard, queue.front().bytes);
+            bool carried = gone || transmit(guard, queue.front().bytes);
             busy = false;
+            if (!carried && device->watched && !port->present()) {
+                carried = true;
+                markGone(guard);
+            }
             MIDIHDR* header = queue.front().header;
             bool tell = queue.front().tell && !quiet && window;
             queue.pop_front();
@@ -109,6 +133,40 @@ struct MidiOutDevice {
                 guard.lock();
             }
         }
+    }
+
+    void tellWindow(std::unique_lock<std::mutex>& guard, UINT message) {
+        if (quiet || !window) return;
+        guard.unlock();
+        midi::notify(window, message, reinterpret_cast<WPARAM>(handle()), 0);
+        guard.lock();
+    }
+
+    void markGone(std::unique_lock<std::mutex>& guard) {
+        if (gone) return;
+        gone = true;
+        tellWindow(guard, MM_MOM_GONE);
+    }
+
+    // A few times a second at most: a port that went is marked gone; one that is back is opened anew
+    // (a JACK port reconnected, an ALSA subscription made again), with no notes or pedal left to silence.
+    void watchPresence(std::unique_lock<std::mutex>& guard) {
+        Clock::time_point now = Clock::now();
+        if (now - lastLook < presenceInterval) return;
+        lastLook = now;
+        if (!gone) {
+            if (!port->present()) markGone(guard);
+            return;
+        }
+        if (port && !port->present()) return;
+        port.reset();
+        port = device->openOutput ? device->openOutput() : nullptr;
+        if (!port) return;
+        gone = false;
+        nextWaited = false;
+        sounding.reset();
+        sustained.reset();
+        tellWindow(guard, MM_MOM_BACK);
     }
 
     // Waits until the deadline or an abort; false on abort.
@@ -174,6 +232,7 @@ struct MidiOutDevice {
     }
 
     void silence() {
+        if (gone) return;
         for (unsigned channel = 0; channel < 16; ++channel) {
             for (unsigned key = 0; key < 128; ++key) {
                 if (!sounding.test(channel * 128 + key)) continue;
@@ -195,15 +254,56 @@ struct MidiInDevice {
     midi::Device* device = nullptr;
     HWND window = nullptr;
     std::unique_ptr<midi::InputPort> port;
+    midi::InputSink sink;
     midi::DeviceLock lock;
     std::atomic<bool> started{false};
+    std::atomic<bool> gone{false};  // the port went away: nothing is delivered until it is opened again
+
+    // A watched port is asked on a thread of its own; it alone replaces the port until it is stopped.
+    std::mutex watchMutex;
+    std::condition_variable watchChanged;
+    bool watchStopping = false;
+    std::thread watcher;
+
+    ~MidiInDevice() { stopWatching(); }
+
+    void startWatching() {
+        if (device->watched) watcher = std::thread([this] { watch(); });
+    }
+    void stopWatching() {
+        if (!watcher.joinable()) return;
+        {
+            std::lock_guard guard(watchMutex);
+            watchStopping = true;
+        }
+        watchChanged.notify_all();
+        watcher.join();
+    }
+    void watch() {
+        std::unique_lock guard(watchMutex);
+        while (!watchChanged.wait_for(guard, presenceInterval, [&] { return watchStopping; })) {
+            if (!gone) {
+                if (port->present()) continue;
+                gone = true;
+                midi::notify(window, MM_MIM_GONE, reinterpret_cast<WPARAM>(handle()), 0);
+                continue;
+            }
+            if (port && !port->present()) continue;
+            port.reset();  // joins the old port's thread: it delivers nothing more
+            port = device->openInput ? device->openInput(sink) : nullptr;
+            if (!port) continue;
+            forget();  // a message cut short by the loss is not finished by the new port
+            gone = false;
+            midi::notify(window, MM_MIM_BACK, reinterpret_cast<WPARAM>(handle()), 0);
+        }
+    }
     std::mutex parsing;  // the back-end's thread and the script may both deliver
     midi::InputParser parser;
 
     // Called from the back-end's thread, or from the script: bytes as the port received them, made into
     // whole messages (input_parser.h) whatever the pieces.
     void deliver(const uint8_t* bytes, size_t size) {
-        if (!started || !window) return;
+        if (!started || gone || !window) return;
         std::lock_guard guard(parsing);
         parser.feed(bytes, size, [this](uint32_t packed) {
             midi::notify(window, MM_MIM_DATA, reinterpret_cast<WPARAM>(handle()), static_cast<LPARAM>(packed));
@@ -281,6 +381,7 @@ MMRESULT lockDevice(const midi::Device& device, midi::DeviceLock& lock) {
 MMRESULT enqueue(MidiOutDevice& out, MIDIHDR* header, bool tell) {
     std::lock_guard guard(out.mutex);
     if (flagsOf(header) & MHDR_INQUEUE) return MIDIERR_STILLPLAYING;
+    if (out.gone) return MIDIERR_NODEVICE;
     setFlags(header, MHDR_INQUEUE, MHDR_DONE | MHDR_FAILED);
     const uint8_t* data = reinterpret_cast<const uint8_t*>(header->lpData);
     out.queue.push_back({header, std::vector<uint8_t>(data, data + header->dwBufferLength), tell});
@@ -469,7 +570,12 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message) {
     if (length == 0) return MMSYSERR_INVALPARAM;
     std::unique_lock guard(out->mutex);
     out->changed.wait(guard, [&] { return !out->sending; });
-    if (!out->port->send(bytes, length)) return MMSYSERR_ERROR;
+    if (out->gone) return MIDIERR_NODEVICE;
+    if (!out->port->send(bytes, length)) {
+        if (!out->device->watched || out->port->present()) return MMSYSERR_ERROR;
+        out->markGone(guard);
+        return MIDIERR_NODEVICE;
+    }
     if (bytes[0] < 0xF0) out->track(bytes[0], bytes[1], bytes[2]);
     return MMSYSERR_NOERROR;
 }
@@ -554,9 +660,10 @@ MMRESULT midiInOpen(HMIDIIN* handle, UINT deviceId, uintptr_t callback, DWORD in
     in->device = &device;
     in->window = type == CALLBACK_WINDOW ? reinterpret_cast<HWND>(callback) : nullptr;
     MidiInDevice* self = in.get();
-    in->port = device.openInput ? device.openInput([self](const uint8_t* bytes, size_t size) { self->deliver(bytes, size); })
-                                : nullptr;
+    in->sink = [self](const uint8_t* bytes, size_t size) { self->deliver(bytes, size); };
+    in->port = device.openInput ? device.openInput(in->sink) : nullptr;
     if (!in->port) return MMSYSERR_ERROR;
+    in->startWatching();
     s.inputs.push_back(std::move(in));
     guard.unlock();
     *handle = self;
@@ -584,6 +691,7 @@ MMRESULT midiInClose(HMIDIIN handle) {
         }
     }
     guard.unlock();
+    closing->stopWatching();
     closing->port.reset();  // no delivery after this
     closing.reset();
     midi::notify(window, MM_MIM_CLOSE, reinterpret_cast<WPARAM>(handle), 0);

@@ -18,6 +18,9 @@ class OutputPort {
 public:
     virtual ~OutputPort() = default;
     virtual bool send(const uint8_t* bytes, size_t size) = 0;
+    // Whether the port is still there (a USB device not unplugged, a JACK client not gone). Asked only of
+    // a device whose presence is watched, from the thread that sends.
+    virtual bool present() { return true; }
 };
 
 // What an open input port delivers: one complete message as the port received it.
@@ -25,6 +28,7 @@ using InputSink = std::function<void(const uint8_t* bytes, size_t size)>;
 class InputPort {
 public:
     virtual ~InputPort() = default;
+    virtual bool present() { return true; }
 };
 
 // How the front hands a long message to a port.
@@ -51,6 +55,9 @@ struct Device {
     std::string lockKey;  // names the device's lock file: back-end, direction, identifier
     Faults faults;
     Pacing pacing;
+    // Whether the port may go away and come back while open: the front then asks the open port whether it
+    // is present a few times a second, and opens it again by this entry once it is back.
+    bool watched = false;
     // Open the port; null when it cannot be opened.
     std::function<std::unique_ptr<OutputPort>()> openOutput;
     std::function<std::unique_ptr<InputPort>(InputSink)> openInput;

@@ -91,6 +91,8 @@ TEST(MainWindow, the_menu_holds_every_command_with_its_key_hint_and_starting_sta
         {"202", "&Blend with Patch...", "unchecked", "enabled"},
         {"203", "&Hill-Climb", "unchecked", "enabled"},
         {"204", "&Locked Sections...", "unchecked", "enabled"},
+        {"220", "&Learn Controller\\x08Ctrl+R", "unchecked", "enabled"},
+        {"221", "Controller &Mappings...", "unchecked", "enabled"},
     };
     std::map<std::string, MenuState> menu = menuOf(run);
     EXPECT_EQ(menu.size(), sizeof expected / sizeof expected[0]);

@@ -94,6 +94,20 @@ e2e::Run Editor::runWith(const std::string& script, const std::vector<std::strin
     return result;
 }
 
+bool Editor::waitForLine(const std::string& prefix, int timeoutMilliseconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::string path = currentTranscript(sandbox);
+        if (!path.empty()) {
+            std::istringstream lines(e2e::readFile(path));
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind(prefix, 0) == 0) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 std::vector<std::string> messages(const e2e::Run& run) {
     std::vector<std::string> out;
     for (const auto& line : run.linesOf("msgbox")) {

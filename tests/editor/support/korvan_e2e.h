@@ -32,6 +32,9 @@ struct Editor {
     // the editor goes on (the script should leave it time with a wait step).
     e2e::Run runWith(const std::string& script, const std::vector<std::string>& args, const std::string& trigger,
                      const std::function<void()>& during);
+    // Inside during(): waits until the transcript of the run in progress holds a line starting with prefix;
+    // false when none has come within the time.
+    bool waitForLine(const std::string& prefix, int timeoutMilliseconds = 10000);
 };
 
 // The texts of the transcript's message boxes, in order.

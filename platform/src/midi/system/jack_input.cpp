@@ -25,6 +25,7 @@ public:
         if (jack_set_process_callback(client_, &JackInputPort::process, this) != 0) return false;
         if (jack_activate(client_) != 0) return false;
         active_ = true;
+        source_ = source;
         return jack_connect(client_, source.c_str(), jack_port_name(port_)) == 0;
     }
 
@@ -34,6 +35,9 @@ public:
         if (active_) jack_deactivate(client_);
         jack_client_close(client_);
     }
+
+    // The source's client still has its port (it has not gone from the server).
+    bool present() override { return jack_port_by_name(client_, source_.c_str()) != nullptr; }
 
 private:
     // In JACK's process thread: each event's bytes as they came, in the cycle's order.
@@ -49,6 +53,7 @@ private:
     }
 
     InputSink sink_;
+    std::string source_;
     jack_client_t* client_ = nullptr;
     jack_port_t* port_ = nullptr;
     bool active_ = false;

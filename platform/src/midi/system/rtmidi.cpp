@@ -85,6 +85,7 @@ public:
         unsigned index = 0;
         if (!findPort(*midi_, name, index)) return false;
         midi_->openPort(index, "out");
+        name_ = name;
         return midi_->isPortOpen() && !failed_;
     }
     bool send(const uint8_t* bytes, size_t size) override {
@@ -92,9 +93,15 @@ public:
         midi_->sendMessage(bytes, size);
         return !failed_;
     }
+    // Asked from the sending thread, the only one that uses the object.
+    bool present() override {
+        unsigned index = 0;
+        return findPort(*midi_, name_, index);
+    }
 
 private:
     std::unique_ptr<RtMidiOut> midi_;
+    std::string name_;
     bool failed_ = false;
 };
 
@@ -115,7 +122,21 @@ public:
         midi_->ignoreTypes(true, false, false);
         midi_->setCallback(&RtInputPort::received, this);
         midi_->openPort(index, "in");
-        return midi_->isPortOpen() && !failed_;
+        if (!midi_->isPortOpen() || failed_) return false;
+        // The presence of the port is asked from another thread than RtMidi's own input thread, so
+        // through an object of its own that opens nothing.
+        try {
+            probe_ = std::make_unique<RtMidiIn>(api, client);
+        } catch (const RtMidiError&) {
+            return false;
+        }
+        probe_->setErrorCallback(recordError, &probeFailed_);
+        name_ = name;
+        return true;
+    }
+    bool present() override {
+        unsigned index = 0;
+        return findPort(*probe_, name_, index);
     }
     ~RtInputPort() override {
         // Closing joins RtMidi's input thread, so no delivery outlives the port.
@@ -128,7 +149,10 @@ private:
     }
     InputSink sink_;
     std::unique_ptr<RtMidiIn> midi_;
+    std::unique_ptr<RtMidiIn> probe_;
+    std::string name_;
     bool failed_ = false;
+    bool probeFailed_ = false;
 };
 
 struct Port {
@@ -196,6 +220,7 @@ Device deviceFor(const Port& port, bool output, const std::string& client) {
     // ALSA refuses one event of 16 KiB or more and its bridge to a hardware port drops what overflows
     // 4 KiB: one complete system-exclusive message at a time, at the speed of the wire.
     device.pacing = Pacing{31250, true, 0};
+    device.watched = true;  // a USB port can be unplugged, a JACK client can go
     RtMidi::Api api = port.api;
     std::string name = port.name;
     if (output) {
