@@ -27,6 +27,7 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "window_internal.h"
+#include "../scratch.h"
 
 namespace {
 
@@ -110,8 +111,7 @@ HWND createParent() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    char dirTemplate[] = "/tmp/korvan-controllers-XXXXXX";
-    std::string dir = mkdtemp(dirTemplate);
+    std::string dir = bench::scratchFolder("korvan-controllers");
     capturePath = dir + "/capture.mid";
     std::ofstream(dir + "/devices.txt") << "out 2 201 \"Virtual Wave Blaster\" rate=31250 capture=" << capturePath
                                         << "\nin 2 202 \"Virtual Keys\"\n";

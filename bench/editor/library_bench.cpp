@@ -26,6 +26,7 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "windowing.h"
+#include "../scratch.h"
 
 namespace {
 
@@ -65,8 +66,7 @@ void writeBank() {
 }
 
 void prepareEnvironment() {
-    char dirTemplate[] = "/tmp/korvan-library-XXXXXX";
-    directory = mkdtemp(dirTemplate);
+    directory = bench::scratchFolder("korvan-library");
     bankPath = directory + "/bank.cbk";
     writeBank();
     std::ofstream(directory + "/devices.txt") << "out 2 201 \"Virtual Wave Blaster\"\n";

@@ -21,6 +21,7 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "windowing.h"
+#include "../scratch.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ void pumpUntilIdle() {
 
 // A capturing output, the settings with a fixed seed, headless as under a test script.
 void prepareEnvironment() {
-    char dirTemplate[] = "/tmp/korvan-sound-XXXXXX";
-    std::string dir = mkdtemp(dirTemplate);
+    std::string dir = bench::scratchFolder("korvan-sound");
     capturePath = dir + "/capture.mid";
     std::ofstream(dir + "/devices.txt") << "out 2 201 \"Virtual Wave Blaster\" capture=" << capturePath << "\n";
     std::ofstream(dir + "/korvan.ini") << "[design]\nseed=1\ndegree=10\n";
