@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -147,3 +148,53 @@ TEST(Controls, setting_the_value_a_control_shows_already_repaints_nothing) {
 }
 
 }  // namespace
+
+// A dropped list is as wide as its longest entry, so that a long one can be read whole, and never
+// narrower than its field.
+TEST(ComboBox, a_dropped_list_is_as_wide_as_its_longest_entry_and_never_narrower_than_its_field) {
+    startApplication();
+    HWND parent = CreateWindow("ListParent", "Combo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 200, nullptr,
+                               nullptr, nullptr, nullptr);
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"short entries", {"Off", "On"}},
+        {"one long entry", {"Off", "Frequency - Sampled Sources 1 and 2"}},
+        {"a long entry in a list that scrolls",
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "Frequency - Sampled Sources 1 and 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND combo = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 100, 80, parent,
+                                  nullptr, nullptr, nullptr);
+        for (const std::string& row : c.rows) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
+        HDC hdc = GetDC(combo);
+        HFONT font = reinterpret_cast<HFONT>(SendMessage(combo, WM_GETFONT, 0, 0));
+        if (font) SelectObject(hdc, font);
+        int widest = 0;
+        for (const std::string& row : c.rows) {
+            SIZE size{};
+            GetTextExtentPoint(hdc, row.c_str(), static_cast<int>(row.size()), &size);
+            widest = std::max(widest, static_cast<int>(size.cx));
+        }
+        ReleaseDC(combo, hdc);
+        RECT field{};
+        GetWindowRect(combo, &field);
+
+        SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        HWND list = GetCapture();
+        ASSERT_NE(list, nullptr) << "the list did not drop";
+        RECT dropped{};
+        GetWindowRect(list, &dropped);
+        int width = dropped.right - dropped.left;
+        EXPECT_GE(width, field.right - field.left);
+        EXPECT_GT(width, widest) << "the longest entry is cut";
+        if (widest + 24 < field.right - field.left) {
+            EXPECT_EQ(width, field.right - field.left) << "a list of short entries is as wide as its field";
+        }
+        SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        DestroyWindow(combo);
+    }
+    DestroyWindow(parent);
+}

@@ -87,6 +87,20 @@ void closeList(HWND hwnd, ComboState& state, bool chosen, int index) {
     if (IsWindow(hwnd)) notifyParent(hwnd, CBN_CLOSEUP);
 }
 
+// The dropped list is as wide as the field, or wider where a row needs it, so that a long entry can be
+// read whole: the widest row's text, the list's margins and border, and its scroll bar when it has one.
+int listWidth(HWND hwnd, const ComboState& state, int fieldWidth, bool scrolls) {
+    HDC hdc = GetDC(hwnd);
+    if (!hdc) return fieldWidth;
+    HGDIOBJ previous = state.font ? SelectObject(hdc, state.font) : nullptr;
+    int widest = 0;
+    for (const std::string& item : state.items) widest = std::max(widest, textWidth(hdc, item));
+    if (previous) SelectObject(hdc, previous);
+    ReleaseDC(hwnd, hdc);
+    int needed = widest + 2 * 2 + 2 + (scrolls ? listScrollBarSize : 0);
+    return std::max(fieldWidth, needed);
+}
+
 void openList(HWND hwnd, ComboState& state) {
     if (state.list && !IsWindow(state.list)) state.list = nullptr;  // gone with its owner
     if (state.list || !IsWindowEnabled(hwnd)) return;
@@ -99,7 +113,8 @@ void openList(HWND hwnd, ComboState& state) {
     POINT origin{0, client.bottom};
     ClientToScreen(hwnd, &origin);
     DWORD style = WS_POPUP | LBS_NOINTEGRALHEIGHT | (count(state) > rows ? WS_VSCROLL : 0);
-    HWND list = CreateWindowEx(WS_EX_TOPMOST, "LISTBOX", "", style, origin.x, origin.y, client.right,
+    int width = listWidth(hwnd, state, client.right, (style & WS_VSCROLL) != 0);
+    HWND list = CreateWindowEx(WS_EX_TOPMOST, "LISTBOX", "", style, origin.x, origin.y, width,
                                rows * state.itemHeight + 2, topLevelOf(hwnd), nullptr, state.instance, nullptr);
     if (!list) return;
     state.list = list;
