@@ -8,7 +8,7 @@
 
 namespace automation {
 
-// The window manager's steps (command, menu, key, the mouse, state, snapshot, wait, sysclose, endsession).
+// The window manager's steps (command, menu, key, the mouse, wheel, state, snapshot, wait, sysclose, endsession).
 void registerBuiltinSteps();  // automation_steps.cpp
 // clipboard: the clipboard's text into the transcript.
 void registerClipboardStep();  // clipboard.cpp
