@@ -124,13 +124,15 @@ std::vector<unsigned long> shownWindows(const Desktop& desk, const std::string& 
 
 // The newest shown window whose name matches and that is not one of those shown before, waiting up to
 // 10 s (a message box has its program's name, as the main window may have; a program's windows take
-// rising ids).
-unsigned long newWindow(const Desktop& desk, const std::string& namePattern, const std::vector<unsigned long>& before) {
+// rising ids). A row of a fixed window takes only a window that keeps its size: never the main window.
+unsigned long newWindow(const Desktop& desk, const XView& x, const Row& row, const std::vector<unsigned long>& before) {
     auto deadline = Clock::now() + std::chrono::seconds(10);
+    bool fixed = row.style == Style::Fixed || row.style == Style::FixedMinimise;
     do {
         unsigned long newest = 0;
-        for (unsigned long id : shownWindows(desk, namePattern))
-            if (std::find(before.begin(), before.end(), id) == before.end()) newest = std::max(newest, id);
+        for (unsigned long id : shownWindows(desk, row.title))
+            if (std::find(before.begin(), before.end(), id) == before.end() && (!fixed || x.keepsItsSize(id)))
+                newest = std::max(newest, id);
         if (newest) return newest;
         pause(50);
     } while (Clock::now() < deadline);
@@ -184,7 +186,7 @@ void runRows(DesktopEditor& e, const std::vector<Row>& rows, const std::string& 
             e.desk.key(row.open);
         }
         if (row.shownBefore) before.clear();
-        unsigned long window = newWindow(e.desk, row.title, before);
+        unsigned long window = newWindow(e.desk, x, row, before);
         ASSERT_TRUE(window) << row.title << " did not show";
         expectRow(e, x, row, window, windowManager);
         before = i + 1 < rows.size() ? shownWindows(e.desk, rows[i + 1].title) : std::vector<unsigned long>{};
@@ -197,6 +199,10 @@ void runRows(DesktopEditor& e, const std::vector<Row>& rows, const std::string& 
                 e.desk.key(row.close);
             }
             ASSERT_TRUE(e.desk.windowGone(window)) << row.close << " did not close it";
+            // As a person does, the next key comes once another window has taken the activation.
+            auto deadline = Clock::now() + std::chrono::seconds(3);
+            while (Clock::now() < deadline && (x.active() == window || !x.active() || !x.viewable(x.active())))
+                pause(20);
         }
     }
 }
@@ -265,6 +271,7 @@ TEST_P(Outside, the_editor_windows_and_dialogs) {
 // After a patch is loaded: the dialogs' range errors, the dialogs that follow a choice, and the change
 // question, each message box closed back to the window it belongs to.
 const std::vector<Row> editorMessageRows = {
+    {"Load Patch at the start", "", "^Load Patch$", Style::Fixed, true, true, "Return"},
     {"Upload Gap", "alt+v u", "^Upload Gap$", Style::Fixed, true, true, ""},
     {"Upload Gap's range error", "f Return", "^Zantra Korvan$", Style::Fixed, true, true, "Return"},
     {"Upload Gap after the error", "", "^Upload Gap$", Style::Fixed, true, true, "Escape", true},
@@ -286,9 +293,9 @@ const std::vector<Row> editorMessageRows = {
 TEST_P(Outside, the_editor_message_boxes_and_the_dialogs_after_a_choice) {
     DesktopEditor e(GetParam());
     ASSERT_TRUE(e.desk.ready());
-    unsigned long main = e.loadFirstPatch();
-    ASSERT_TRUE(main);
     runRows(e, editorMessageRows, GetParam());
+    unsigned long main = e.desk.waitForWindow("^Zantra Korvan - ");
+    ASSERT_TRUE(main);
     e.desk.activate(main);
     e.desk.key("alt+F4");
     ASSERT_TRUE(e.desk.waitForWindow("^Zantra Korvan$"));
@@ -321,12 +328,10 @@ TEST_P(Outside, the_editor_boxes_of_a_bad_start) {
 TEST_P(Outside, the_editor_recovery_question_after_an_ending_signal) {
     DesktopEditor e(GetParam());
     ASSERT_TRUE(e.desk.ready());
-    ASSERT_TRUE(e.loadFirstPatch());
-    e.desk.key("ctrl+n");
-    unsigned long name = e.desk.waitForWindow("^Patch Name$");
-    ASSERT_TRUE(name);
-    e.desk.key("x Return");
-    ASSERT_TRUE(e.desk.windowGone(name));
+    runRows(e,
+            {{"Load Patch at the start", "", "^Load Patch$", Style::Fixed, true, true, "Return"},
+             {"Patch Name, for a change", "ctrl+n", "^Patch Name$", Style::Fixed, true, true, "x Return"}},
+            GetParam());
     kill(e.editor.pid(), SIGTERM);
     ASSERT_EQ(e.editor.wait(20), 0);
     e.start();
