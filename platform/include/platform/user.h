@@ -61,6 +61,11 @@
 #define WM_RBUTTONDBLCLK 0x0206
 #define WM_PARENTNOTIFY 0x0210
 #define WM_CAPTURECHANGED 0x0215
+// The mouse wheel turned over a window: wParam MAKEWPARAM(key state MK_*, delta), lParam the pointer on the
+// screen. The delta is WHEEL_DELTA a notch, positive away from the user (up), negative toward the user (down).
+#define WM_MOUSEWHEEL 0x020A
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(wParam) ((short)HIWORD(wParam))
 #define WM_USER 0x0400
 
 // WM_ACTIVATE states and the WM_MOUSEACTIVATE answer.
@@ -421,8 +426,8 @@ BOOL DestroyMenu(HMENU menu);
 // Shows the menu at screen (x, y) and posts the chosen WM_COMMAND to owner.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, LPCRECT rect);
 
-// The clipboard: text only. SetClipboardData takes the block over; the layer keeps a copy of its text
-// and frees it, so the caller neither frees nor uses the block afterwards.
+// The clipboard: text only. SetClipboardData takes the block over; the layer keeps it until the
+// clipboard is emptied, so the caller neither frees nor uses the block afterwards.
 #define CF_TEXT 1
 BOOL OpenClipboard(HWND owner);
 BOOL EmptyClipboard();

@@ -1,7 +1,9 @@
 // The automation interface inside the layer: the transcript, the script's answers and its steps.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform.h"
@@ -18,7 +20,7 @@ void loadScript(const std::string& text);
 
 // One transcript line: the fields joined by tabs. Tabs, line ends and other control bytes inside a
 // field are written as \t, \n, \r and \xHH, so that every event stays one line.
-void transcribe(const std::vector<std::string>& fields);
+void transcribe(std::initializer_list<std::string_view> fields);
 // A "script" line: what went wrong with a script line.
 void scriptProblem(const std::string& line, const std::string& what);
 
@@ -68,6 +70,9 @@ bool takePopupMenuChoice(const std::vector<UINT>& ids, const std::vector<UINT>& 
 // accelerators like the real input. button 0 is the left, 1 the right button.
 enum class MouseAction { press, release, move, doubleClick };
 bool injectMouse(HWND hwnd, int x, int y, int button, MouseAction action, bool ctrl, bool shift);
+// Notches of the wheel at client (x, y) of hwnd, one input event each: positive toward the user (down),
+// negative away from the user (up).
+void injectWheel(HWND hwnd, int x, int y, int notches);
 // A key pressed and released, with its modifiers around it; character is what it types (0: none).
 void injectKey(int virtualKey, int character, bool ctrl, bool shift, bool alt);
 
