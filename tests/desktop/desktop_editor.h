@@ -3,9 +3,11 @@
 // off, so that it starts at Load Patch. It can be ended and started again on the same desktop and settings.
 #pragma once
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -84,12 +86,35 @@ struct DesktopEditor {
         return out;
     }
 
-    // Percent of one processor the editor takes over three seconds.
-    int processorPercent() {
-        long before = processorTicks(editor.pid());
+    // The editor's events line over three seconds: WM_PAINT messages, areas drawn on the screen,
+    // activations and the desktop's activations, "0 0 0 0" for an editor that sits still. SIGUSR1 asks for
+    // the line at the start and at the end; empty when the editor did not answer.
+    std::string eventsOverThreeSeconds() {
+        if (!askForEvents().has_value()) return "";
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        long after = processorTicks(editor.pid());
-        return static_cast<int>((after - before) * 100 / (3 * sysconf(_SC_CLK_TCK)));
+        return askForEvents().value_or("");
+    }
+
+    // The counts of a new events line, waited for up to 20 s after the signal.
+    std::optional<std::string> askForEvents() {
+        size_t before = eventLines().size();
+        if (kill(editor.pid(), SIGUSR1) != 0) return std::nullopt;
+        for (int tries = 0; tries < 400; ++tries) {
+            std::vector<std::string> lines = eventLines();
+            if (lines.size() > before) return lines.back();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::nullopt;
+    }
+
+    std::vector<std::string> eventLines() const {
+        std::vector<std::string> out;
+        std::istringstream lines(e2e::readFile(transcript));
+        for (std::string line; std::getline(lines, line);) {
+            auto f = e2e::fields(line);
+            if (f.size() == 5 && f[0] == "events") out.push_back(f[1] + " " + f[2] + " " + f[3] + " " + f[4]);
+        }
+        return out;
     }
 };
 

@@ -8,7 +8,8 @@
 
 namespace automation {
 
-// The window manager's steps (command, menu, key, the mouse, state, snapshot, wait, sysclose, endsession).
+// The window manager's steps (command, menu, key, the mouse, state, snapshot, wait, sysclose, endsession,
+// events).
 void registerBuiltinSteps();  // automation_steps.cpp
 // clipboard: the clipboard's text into the transcript.
 void registerClipboardStep();  // clipboard.cpp
@@ -17,5 +18,7 @@ void registerClipboardStep();  // clipboard.cpp
 bool parseWaitStep(const std::vector<std::string>& words, int& milliseconds, std::string& error);  // automation_steps.cpp
 // endsession: the session manager's question, as if the desktop were about to end.
 bool endSessionStep(HWND defaultWindow, const std::vector<std::string>& words, std::string& error);  // session.cpp
+// events: the paints and activations since the last report into the transcript.
+bool eventsStep(HWND defaultWindow, const std::vector<std::string>& words, std::string& error);  // event_count.cpp
 
 }  // namespace automation

@@ -155,6 +155,13 @@ void releaseCaptureWithin(HWND hwnd);
 // window waiting for its modal dialog hands the activation on to the dialog.
 void desktopActivated(HWND hwnd);
 
+// What the events report counts (event_count.cpp): a WM_PAINT sent, a window's area drawn on the screen,
+// a WM_ACTIVATE that activates, the desktop's report of an activation.
+void countPaint();
+void countDrawn();
+void countActivation();
+void countDesktopActivation();
+
 // Menus.
 void attachMenu(Window* w);  // shows w's menu in its bar (lays it out and repaints it), or removes the bar
 void destroyWindowMenu(Window* w);
