@@ -23,6 +23,7 @@ struct DesktopEditor {
     e2e::Sandbox sandbox;
     std::string transcript = sandbox.path("transcript.txt");
     std::string bank = sandbox.path("five.cbk");
+    std::string capture = sandbox.path("capture.mid");
     Process editor;
 
     // settings: korvan.ini's text beyond the output and the prompt; start: whether the editor starts now.
@@ -32,7 +33,7 @@ struct DesktopEditor {
         if (!desk.ready()) return;
         e2e::makeBank(bank, {"--count", "5"});
         e2e::writeFile(sandbox.path("devices.txt"),
-                       korvan::outputDevice("Virtual Wave Blaster", sandbox.path("capture.mid")) + "\n");
+                       korvan::outputDevice("Virtual Wave Blaster", capture) + "\n");
         e2e::writeFile(sandbox.windir + "/korvan.ini",
                        "[configuration]\nmidiout=201\n[options]\nwarnings=0\n" + settings);
         if (startNow) start();
@@ -84,6 +85,25 @@ struct DesktopEditor {
             if (f.size() == 3 && f[0] == "title" && f[1] == "ZantraKorvan") out.push_back(f[2]);
         }
         return out;
+    }
+
+    // The patches and channel messages captured so far, waiting up to 10 s for at least count messages.
+    std::vector<std::string> captured(size_t count) const {
+        std::vector<std::string> found;
+        for (int tries = 0; tries < 100; ++tries) {
+            std::string bytes = e2e::readFile(capture);
+            found.clear();
+            for (size_t at = 0; at < bytes.size();) {
+                size_t end = (unsigned char)bytes[at] == 0xF0 ? bytes.find('\xF7', at) : std::string::npos;
+                size_t length = (unsigned char)bytes[at] == 0xF0 ? (end == std::string::npos ? bytes.size() : end + 1) - at
+                                : ((unsigned char)bytes[at] & 0xF0) == 0xC0 ? 2 : 3;
+                found.push_back(bytes.substr(at, length));
+                at += length;
+            }
+            if (found.size() >= count) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return found;
     }
 
     // The editor's events line over three seconds: WM_PAINT messages, areas drawn on the screen,
