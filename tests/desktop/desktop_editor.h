@@ -24,6 +24,7 @@ struct DesktopEditor {
     std::string transcript = sandbox.path("transcript.txt");
     std::string bank = sandbox.path("five.cbk");
     std::string capture = sandbox.path("capture.mid");
+    std::string snapshots = sandbox.root;  // the pictures SIGUSR1 asks for: <X window id>.png
     Process editor;
 
     // settings: korvan.ini's text beyond the output and the prompt; start: whether the editor starts now.
@@ -57,7 +58,9 @@ struct DesktopEditor {
                                       {"ZANTRA_RUNTIME", sandbox.runtime},
                                       {"XDG_RUNTIME_DIR", sandbox.xdgRuntime},
                                       {"TMPDIR", sandbox.tmp},
-                                      {"XDG_STATE_HOME", sandbox.path("state")}}),
+                                      {"XDG_STATE_HOME", sandbox.path("state")},
+                                      // SIGUSR1 has the programs write their own pictures of their windows here.
+                                      {"ZANTRA_SNAPSHOTS", snapshots}}),
                          sandbox.path("stderr.txt"));
     }
 
@@ -107,7 +110,7 @@ struct DesktopEditor {
     }
 
     // The editor's events line over three seconds: WM_PAINT messages, areas drawn on the screen,
-    // activations and the desktop's activations, "0 0 0 0" for an editor that sits still. SIGUSR1 asks for
+    // activations and the desktop's activations, "0 0 0 0" for an editor that sits still. SIGUSR2 asks for
     // the line at the start and at the end; empty when the editor did not answer.
     std::string eventsOverThreeSeconds() {
         if (!askForEvents().has_value()) return "";
@@ -118,7 +121,7 @@ struct DesktopEditor {
     // The counts of a new events line, waited for up to 20 s after the signal.
     std::optional<std::string> askForEvents() {
         size_t before = eventLines().size();
-        if (kill(editor.pid(), SIGUSR1) != 0) return std::nullopt;
+        if (kill(editor.pid(), SIGUSR2) != 0) return std::nullopt;
         for (int tries = 0; tries < 400; ++tries) {
             std::vector<std::string> lines = eventLines();
             if (lines.size() > before) return lines.back();

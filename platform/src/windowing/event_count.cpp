@@ -1,9 +1,10 @@
 // A count of what an idle program should not be doing: WM_PAINT messages to its window procedures, its
 // windows' areas drawn on the screen, WM_ACTIVATE messages that make a window active, and the desktop's
-// reports of an activation. The `events` step and SIGUSR1 write the counts since the last report (or the
-// start) as one transcript line and start counting again, so that a test outside the program can watch
-// it through a quiet stretch: a loop with the window manager, or a window that repaints itself without
-// cause, shows as counts above zero where a processor figure would only be a guess.
+// reports of an activation. The `events` step and SIGUSR2 (while a transcript is written) write the counts
+// since the last report (or the start) as one transcript line and start counting again, so that a test
+// outside the program can watch it through a quiet stretch: a loop with the window manager, or a window
+// that repaints itself without cause, shows as counts above zero where a processor figure would only be
+// a guess.
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "automation.h"
 #include "automation_steps.h"
@@ -40,12 +42,15 @@ void onReportSignal(int) {
     errno = saved;
 }
 
-// A program with a handler of its own for SIGUSR1 keeps it.
+// Only while a transcript is written, where the report goes; a program with a handler of its own for
+// SIGUSR2 keeps it.
 void catchReportSignal() {
     auto* application = QCoreApplication::instance();
-    if (!application || pipe2(reportPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    const char* transcript = std::getenv("ZANTRA_TRANSCRIPT");
+    if (!application || !(automation::active() || (transcript && *transcript))) return;
     struct sigaction current {};
-    if (sigaction(SIGUSR1, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+    if (sigaction(SIGUSR2, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+    if (pipe2(reportPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
     auto* notifier = new QSocketNotifier(reportPipe[0], QSocketNotifier::Read, application);
     QObject::connect(notifier, &QSocketNotifier::activated, application, [] {
         unsigned char byte = 0;
@@ -55,7 +60,7 @@ void catchReportSignal() {
     reporting.sa_handler = onReportSignal;
     sigemptyset(&reporting.sa_mask);
     reporting.sa_flags = SA_RESTART;
-    sigaction(SIGUSR1, &reporting, nullptr);
+    sigaction(SIGUSR2, &reporting, nullptr);
 }
 
 }  // namespace
