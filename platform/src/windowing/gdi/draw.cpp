@@ -76,12 +76,11 @@ struct PenPainter {
     const GdiObject* pen;
     uint32_t penPixel;
     uint32_t bkPixel;
-    int rop;
     bool opaqueGaps;
 
     PenPainter(Raster& raster, const GdiObject* pen)
         : raster(raster), pen(pen), penPixel(devicePixel(raster.surface, pen->color)),
-          bkPixel(devicePixel(raster.surface, raster.dc->state.bkColor)), rop(raster.dc->state.rop2),
+          bkPixel(devicePixel(raster.surface, raster.dc->state.bkColor)),
           opaqueGaps(raster.dc->state.bkMode == OPAQUE) {}
 
     bool visible() const { return raster.surface.valid() && !pen->hollow; }
@@ -89,8 +88,7 @@ struct PenPainter {
 
     void put(int x, int y, uint32_t pixel) {
         if (!raster.inside(x, y)) return;
-        uint32_t& target = raster.surface.row(y)[x];
-        target = applyRop2(rop, pixel, target);
+        raster.surface.row(y)[x] = pixel;
     }
 
     // One pixel of a thin path at pattern position `position`.
@@ -108,7 +106,7 @@ struct PenPainter {
     // A line in device coordinates; advances the pattern position by its pixel count.
     void line(int x0, int y0, int x1, int y1, int& position) {
         if (!wide()) {
-            if (pen->penStyle == PS_SOLID && rop == R2_COPYPEN && y0 == y1) {
+            if (pen->penStyle == PS_SOLID && y0 == y1) {
                 int from = x0 <= x1 ? x0 : x1 + 1, to = x0 <= x1 ? x1 : x0 + 1;
                 if (y0 >= 0 && y0 < raster.surface.height) {
                     from = std::max(from, 0);
@@ -123,12 +121,12 @@ struct PenPainter {
                 return static_cast<unsigned>(x) < static_cast<unsigned>(surface.width) &&
                        static_cast<unsigned>(y) < static_cast<unsigned>(surface.height);
             };
-            if (rop == R2_COPYPEN && pen->penStyle == PS_SOLID) {
+            if (pen->penStyle == PS_SOLID) {
                 bresenham(x0, y0, x1, y1, [&](int x, int y) {
                     if (onSurface(x, y)) surface.row(y)[x] = penPixel;
                 });
                 position += std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-            } else if (rop == R2_COPYPEN && pen->penStyle == PS_DOT && !opaqueGaps) {
+            } else if (pen->penStyle == PS_DOT && !opaqueGaps) {
                 bresenham(x0, y0, x1, y1, [&](int x, int y) {
                     if (position++ % 2 == 0 && onSurface(x, y)) surface.row(y)[x] = penPixel;
                 });
@@ -247,7 +245,7 @@ void fillPolygon(Raster& raster, const std::vector<POINT>& points, const GdiObje
         for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
             int from = static_cast<int>(std::ceil(crossings[i] - 0.5));
             int to = static_cast<int>(std::ceil(crossings[i + 1] - 0.5));
-            raster.fillSpan(static_cast<int>(y), from, to, brush, true);
+            raster.fillSpan(static_cast<int>(y), from, to, brush);
         }
     }
 }
@@ -266,15 +264,6 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     uint32_t pixel = devicePixel(raster.surface, color);
     raster.surface.row(dy)[dx] = pixel;
     return toColor(pixel);
-}
-
-COLORREF GetPixel(HDC hdc, int x, int y) {
-    DeviceContext* dc = dcFromHandle(hdc);
-    if (!dc) return 0xFFFFFFFF;
-    Raster raster(dc);
-    int dx = raster.deviceX(x), dy = raster.deviceY(y);
-    if (!raster.surface.valid() || !raster.inside(dx, dy)) return 0xFFFFFFFF;
-    return toColor(raster.surface.row(dy)[dx]);
 }
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous) {
@@ -310,20 +299,6 @@ BOOL LineTo(HDC hdc, int x, int y) {
     return TRUE;
 }
 
-BOOL Polyline(HDC hdc, const POINT* points, int count) {
-    DeviceContext* dc = dcFromHandle(hdc);
-    if (!dc || !points || count < 2) return FALSE;
-    Raster raster(dc);
-    if (!dc->state.pen) return TRUE;
-    PenPainter painter(raster, dc->state.pen);
-    if (!painter.visible()) return TRUE;
-    int position = 0;
-    for (int i = 1; i < count; ++i)
-        painter.line(raster.deviceX(points[i - 1].x), raster.deviceY(points[i - 1].y), raster.deviceX(points[i].x),
-                     raster.deviceY(points[i].y), position);
-    return TRUE;
-}
-
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     DeviceContext* dc = dcFromHandle(hdc);
     if (!dc) return FALSE;
@@ -337,9 +312,9 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     bool outlined = pen && !pen->hollow;
     if (brush && !brush->hollow) {
         if (outlined)
-            raster.fillRect(left + 1, top + 1, right - 1, bottom - 1, brush, true);
+            raster.fillRect(left + 1, top + 1, right - 1, bottom - 1, brush);
         else
-            raster.fillRect(left, top, right - 1, bottom - 1, brush, true);
+            raster.fillRect(left, top, right - 1, bottom - 1, brush);
     }
     if (!outlined || right - left < 1 || bottom - top < 1) return TRUE;
     PenPainter painter(raster, pen);
@@ -374,7 +349,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     if (!pen || pen->hollow) {
         if (!filled) return TRUE;
         for (int y = std::max(top, 0); y < std::min(bottom - 1, raster.surface.height); ++y)
-            if (ellipseRow(left, top, right - 1, bottom - 1, y, x0, x1)) raster.fillSpan(y, x0, x1 + 1, brush, true);
+            if (ellipseRow(left, top, right - 1, bottom - 1, y, x0, x1)) raster.fillSpan(y, x0, x1 + 1, brush);
         return TRUE;
     }
     PenPainter painter(raster, pen);
@@ -400,7 +375,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
             innerTo = innerFrom - 1;
         }
         bool hasInner = innerFrom <= innerTo;
-        if (filled && hasInner) raster.fillSpan(y, innerFrom, innerTo + 1, brush, true);
+        if (filled && hasInner) raster.fillSpan(y, innerFrom, innerTo + 1, brush);
         auto outline = [&](int x) {
             if (painter.wide())
                 coverage.stamp(x, y, size);

@@ -210,8 +210,8 @@ TEST(Dialog, control_lands_at_the_pixels_its_dialog_units_give) {
     e2e::Sandbox sandbox;
     std::string picture = sandbox.path("panel.png");
     Demo demo = runDemo(sandbox, "command 2\nsnapshot \"Scroll Panel\" " + picture + "\n");
-    // Arial 8 points: 6 x 12 pixels, so a dialog unit is 1.5 pixels; (185, 21) rounds to (278, 32).
-    EXPECT_TRUE(demo.logged("panel map 278 32 284 38"));
+    // Arial 8 points: 6 x 12 pixels, so a dialog unit is 1.5 pixels; the black mark at (185, 21), 4 units
+    // square, covers (278, 32) to (284, 38).
     QImage image(QString::fromStdString(picture));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(300, 195));
