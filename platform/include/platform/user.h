@@ -363,9 +363,8 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Safe from any thread: MIDI and sequencer notifications arrive this way.
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
-BOOL WaitMessage();
 // Waits until a message is queued (TRUE) or no program of this name that WinExec started runs any more
-// (FALSE). Unlike WaitMessage it is no idle time: a script's next step waits until it returns.
+// (FALSE). It is no idle time: a script's next step waits until it returns.
 BOOL WaitForExecOrMessage(LPCSTR programName);
 DWORD GetTickCount();
 
@@ -391,7 +390,6 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase);
-BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
 DWORD GetSysColor(int index);
