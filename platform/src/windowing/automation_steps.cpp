@@ -242,15 +242,6 @@ bool stateStep(HWND defaultWindow, const Words& words, std::string& error) {
     return true;
 }
 
-void compose(QPainter& painter, HWND hwnd, QPoint at) {
-    Window* w = wm::fromHandle(hwnd);
-    if (!w) return;
-    painter.drawImage(at, w->image, QRect(QPoint(0, 0), wm::clientSize(w)));
-    for (HWND child : w->children)
-        if (Window* c = wm::fromHandle(child); c && (c->style & WS_VISIBLE))
-            compose(painter, child, at + QPoint(c->rect.left, c->rect.top));
-}
-
 bool snapshotStep(HWND defaultWindow, const Words& words, std::string& error) {
     size_t next = 1;
     HWND hwnd = nullptr;
@@ -262,20 +253,12 @@ bool snapshotStep(HWND defaultWindow, const Words& words, std::string& error) {
         return false;
     }
     const std::string& path = words[next];
-    wm::paintNow(hwnd, true);
-    Window* w = wm::fromHandle(hwnd);
-    if (!w) {
+    QImage picture;
+    if (!automation::clientPicture(hwnd, picture)) {
         error = "window \"" + name + "\" ended while it painted";
         return false;
     }
-    QSize size = wm::clientSize(w);
-    QImage picture(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    {
-        QPainter painter(&picture);
-        compose(painter, hwnd, QPoint(0, 0));
-    }
-    if (size.isEmpty() || !picture.copy(QRect(QPoint(0, 0), size)).save(QString::fromLocal8Bit(path.c_str()), "PNG")) {
+    if (picture.isNull() || !picture.save(QString::fromLocal8Bit(path.c_str()), "PNG")) {
         error = "cannot write " + path;
         return false;
     }
@@ -316,6 +299,33 @@ bool syscloseStep(HWND defaultWindow, const Words& words, std::string& error) {
 }  // namespace
 
 namespace automation {
+
+namespace {
+
+void compose(QPainter& painter, HWND hwnd, QPoint at) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return;
+    painter.drawImage(at, w->image, QRect(QPoint(0, 0), wm::clientSize(w)));
+    for (HWND child : w->children)
+        if (Window* c = wm::fromHandle(child); c && (c->style & WS_VISIBLE))
+            compose(painter, child, at + QPoint(c->rect.left, c->rect.top));
+}
+
+}  // namespace
+
+bool clientPicture(HWND hwnd, QImage& picture) {
+    wm::paintNow(hwnd, true);
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return false;
+    QSize size = wm::clientSize(w);
+    picture = QImage();
+    if (size.isEmpty()) return true;
+    picture = QImage(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    compose(painter, hwnd, QPoint(0, 0));
+    return true;
+}
 
 bool parseWaitStep(const std::vector<std::string>& words, int& milliseconds, std::string& error) {
     if (words.size() != 2 || !parseInt(words[1], milliseconds) || milliseconds < 0 || milliseconds > 600000) {

@@ -110,6 +110,7 @@ HWND windowFromScreenPoint(POINT point, bool enabledOnly);
 // last look for it, which takes what there is).
 void frameGeometryChanged(HWND hwnd, bool lastLook = false);
 bool hasDesktopFrames();  // false headless
+void announceFixedSize(Window* w);  // desktop_hints.cpp: the Motif hints of a window that keeps its size
 int captionPixels();      // the height of the desktop's title bar, as last seen; the menu bar's before
 QMargins expectedDesktopFrame(const Window* w);  // the frame a new top-level window will get, as last seen
 

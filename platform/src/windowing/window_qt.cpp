@@ -58,6 +58,7 @@ bool FrameWidget::event(QEvent* event) {
             if (Window* w = fromHandle(hwnd)) {
                 w->frameAwaited = !expectedDesktopFrame(w).isNull();
                 w->requestedPlaces.clear();
+                announceFixedSize(w);
             }
             watchFrame(40);
         }
