@@ -142,7 +142,6 @@ int SetBkMode(HDC hdc, int mode);
 UINT SetTextAlign(HDC hdc, UINT align);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics);
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size);
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous);
 
 // Drawing.
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);

@@ -230,7 +230,7 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
     Surface surface = surfaceOf(dc);
     if (!surface.valid()) return TRUE;
     const QImage& image = picture->image;
-    int left = x + dc->state.viewportOrg.x, top = y + dc->state.viewportOrg.y;
+    int left = x, top = y;
     for (int row = 0; row < image.height(); ++row) {
         int ty = top + row;
         if (ty < 0 || ty >= surface.height) continue;

@@ -103,8 +103,7 @@ int FillRect(HDC hdc, LPCRECT rect, HBRUSH brush) {
     if (!dc || !rect || !object) return FALSE;
     Raster raster(dc);
     if (!raster.surface.valid() || object->hollow) return TRUE;
-    raster.fillRect(raster.deviceX(rect->left), raster.deviceY(rect->top), raster.deviceX(rect->right),
-                    raster.deviceY(rect->bottom), object);
+    raster.fillRect(rect->left, rect->top, rect->right, rect->bottom, object);
     return TRUE;
 }
 
@@ -113,8 +112,8 @@ BOOL DrawFocusRect(HDC hdc, LPCRECT rect) {
     if (!dc || !rect) return FALSE;
     Raster raster(dc);
     if (!raster.surface.valid()) return TRUE;
-    int left = raster.deviceX(rect->left), top = raster.deviceY(rect->top);
-    int right = raster.deviceX(rect->right), bottom = raster.deviceY(rect->bottom);
+    int left = rect->left, top = rect->top;
+    int right = rect->right, bottom = rect->bottom;
     if (right <= left || bottom <= top) return TRUE;
     // Every other pixel of the frame, on a checkerboard fixed to the surface, inverted: drawing it twice
     // takes it away again.
@@ -139,7 +138,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     if (!raster.surface.valid()) return TRUE;
     normaliseExtent(x, width);
     normaliseExtent(y, height);
-    int left = raster.deviceX(x), top = raster.deviceY(y);
+    int left = x, top = y;
     patternBlit(raster, left, top, left + width, top + height, rop);
     return TRUE;
 }
@@ -159,8 +158,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
         y += height, srcY += height;
         height = -height;
     }
-    int dx = target.deviceX(x), dy = target.deviceY(y);
-    int sx = source.deviceX(srcX), sy = source.deviceY(srcY);
+    int dx = x, dy = y;
+    int sx = srcX, sy = srcY;
     // Keep the part whose source and destination both lie on their surfaces.
     int from = std::max({0, -dx, -sx}), to = std::min({width, target.surface.width - dx, source.surface.width - sx});
     int rowFrom = std::max({0, -dy, -sy});

@@ -216,13 +216,6 @@ void normalise(int& left, int& top, int& right, int& bottom) {
     if (top > bottom) std::swap(top, bottom);
 }
 
-// Device points of a closed logical path.
-std::vector<POINT> devicePoints(const Raster& raster, const POINT* points, int count) {
-    std::vector<POINT> result(count);
-    for (int i = 0; i < count; ++i) result[i] = POINT{raster.deviceX(points[i].x), raster.deviceY(points[i].y)};
-    return result;
-}
-
 // Even-odd fill of a polygon, sampling pixel centres.
 void fillPolygon(Raster& raster, const std::vector<POINT>& points, const GdiObject* brush) {
     int count = static_cast<int>(points.size());
@@ -259,7 +252,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     DeviceContext* dc = dcFromHandle(hdc);
     if (!dc) return 0xFFFFFFFF;
     Raster raster(dc);
-    int dx = raster.deviceX(x), dy = raster.deviceY(y);
+    int dx = x, dy = y;
     if (!raster.surface.valid() || !raster.inside(dx, dy)) return 0xFFFFFFFF;
     uint32_t pixel = devicePixel(raster.surface, color);
     raster.surface.row(dy)[dx] = pixel;
@@ -292,7 +285,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
     PenPainter painter(raster, pen);
     int position = dc->state.stylePosition;
     if (painter.visible())
-        painter.line(raster.deviceX(from.x), raster.deviceY(from.y), raster.deviceX(x), raster.deviceY(y), position);
+        painter.line(from.x, from.y, x, y, position);
     else
         position += std::max(std::abs(x - static_cast<int>(from.x)), std::abs(y - static_cast<int>(from.y)));
     dc->state.stylePosition = position;
@@ -305,8 +298,6 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     Raster raster(dc);
     if (!raster.surface.valid()) return TRUE;
     normalise(left, top, right, bottom);
-    left = raster.deviceX(left), right = raster.deviceX(right);
-    top = raster.deviceY(top), bottom = raster.deviceY(bottom);
     const GdiObject* pen = dc->state.pen;
     const GdiObject* brush = dc->state.brush;
     bool outlined = pen && !pen->hollow;
@@ -340,8 +331,6 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     Raster raster(dc);
     if (!raster.surface.valid()) return TRUE;
     normalise(left, top, right, bottom);
-    left = raster.deviceX(left), right = raster.deviceX(right);
-    top = raster.deviceY(top), bottom = raster.deviceY(bottom);
     const GdiObject* pen = dc->state.pen;
     const GdiObject* brush = dc->state.brush;
     bool filled = brush && !brush->hollow;
@@ -398,7 +387,7 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
     if (!dc || !points || count < 2) return FALSE;
     Raster raster(dc);
     if (!raster.surface.valid()) return TRUE;
-    std::vector<POINT> device = devicePoints(raster, points, count);
+    std::vector<POINT> device(points, points + count);
     if (dc->state.brush && !dc->state.brush->hollow) fillPolygon(raster, device, dc->state.brush);
     if (dc->state.pen) {
         PenPainter painter(raster, dc->state.pen);

@@ -378,14 +378,6 @@ UINT SetTextAlign(HDC hdc, UINT align) {
     return previous;
 }
 
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous) {
-    DeviceContext* dc = dcFromHandle(hdc);
-    if (!dc) return FALSE;
-    if (previous) *previous = dc->state.viewportOrg;
-    dc->state.viewportOrg = POINT{x, y};
-    return TRUE;
-}
-
 DWORD GetSysColor(int index) {
     if (index < 0 || index >= systemColorCount) return 0;
     return systemColors[index];

@@ -70,7 +70,6 @@ struct DcState {
     COLORREF bkColor = 0xFFFFFF;
     int bkMode = OPAQUE;
     UINT textAlign = TA_LEFT | TA_TOP;
-    POINT viewportOrg{0, 0};
     POINT position{0, 0};
     int stylePosition = 0;        // pixels drawn since the last MoveTo, for styled pens
 };

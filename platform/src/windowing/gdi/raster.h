@@ -1,4 +1,4 @@
-// The pixel writer shared by GDI's drawing files: a DC's surface, its viewport, clipped brush runs.
+// The pixel writer shared by GDI's drawing files: a DC's surface and clipped brush runs.
 #pragma once
 
 #include <algorithm>
@@ -12,8 +12,6 @@ struct Raster {
     Surface surface;
 
     explicit Raster(DeviceContext* dc) : dc(dc), surface(surfaceOf(dc)) {}
-    int deviceX(int x) const { return x + dc->state.viewportOrg.x; }
-    int deviceY(int y) const { return y + dc->state.viewportOrg.y; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < surface.width && y < surface.height; }
 
     // A horizontal run of device pixels [x0, x1) in the brush's colour, clipped.

@@ -223,21 +223,6 @@ TEST(Pixel, setpixel_sets_one_pixel_and_outside_is_invalid) {
     EXPECT_EQ(SetPixel(canvas.dc, -1, 0, RGB(0, 0, 0)), CLR_INVALID);
 }
 
-TEST(Viewport, origin_moves_every_drawing_call) {
-    Canvas canvas(6, 4);
-    POINT previous{-1, -1};
-    EXPECT_TRUE(SetViewportOrgEx(canvas.dc, 2, 1, &previous));
-    EXPECT_EQ(previous.x, 0);
-    EXPECT_EQ(previous.y, 0);
-    SetPixel(canvas.dc, 0, 0, RGB(255, 0, 0));
-    MoveTo(canvas.dc, 0, 1);
-    LineTo(canvas.dc, 3, 1);
-    RECT box{0, 2, 1, 3};
-    FillRect(canvas.dc, &box, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
-    SetViewportOrgEx(canvas.dc, 0, 0, nullptr);
-    EXPECT_PICTURE(canvas, "......", "..r...", "..###.", "..?...");
-}
-
 }  // namespace
 
 namespace {
