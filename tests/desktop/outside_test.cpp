@@ -10,6 +10,8 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -41,7 +43,10 @@ struct Row {
     Style style;
     bool active;        // whether it takes the activation as it opens
     bool drawn;         // drawn by the layer, so that the program's own picture exists (not Qt's file chooser)
-    const char* close;  // keys that close it again; empty: it stays for the next rows
+    const char* close;  // keys that close it again, or "click X Y" in it; empty: it stays for the next rows
+    // The window may be one shown before the step that opens this row (a dialog back after its message
+    // box, the main window after its gadgets); otherwise it is a new one.
+    bool shownBefore = false;
 };
 
 bool allows(const std::vector<std::string>& actions, const std::string& name) {
@@ -110,6 +115,28 @@ std::string pixelDifference(DesktopEditor& e, const XView& x, unsigned long wind
     return last;
 }
 
+std::vector<unsigned long> shownWindows(const Desktop& desk, const std::string& namePattern) {
+    std::vector<unsigned long> ids;
+    std::istringstream found(desk.tool({"xdotool", "search", "--onlyvisible", "--name", namePattern}));
+    for (unsigned long id = 0; found >> id;) ids.push_back(id);
+    return ids;
+}
+
+// The newest shown window whose name matches and that is not one of those shown before, waiting up to
+// 10 s (a message box has its program's name, as the main window may have; a program's windows take
+// rising ids).
+unsigned long newWindow(const Desktop& desk, const std::string& namePattern, const std::vector<unsigned long>& before) {
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    do {
+        unsigned long newest = 0;
+        for (unsigned long id : shownWindows(desk, namePattern))
+            if (std::find(before.begin(), before.end(), id) == before.end()) newest = std::max(newest, id);
+        if (newest) return newest;
+        pause(50);
+    } while (Clock::now() < deadline);
+    return 0;
+}
+
 bool becomesActive(const XView& x, unsigned long window) {
     auto deadline = Clock::now() + std::chrono::seconds(3);
     do {
@@ -148,14 +175,27 @@ void expectRow(DesktopEditor& e, const XView& x, const Row& row, unsigned long w
 void runRows(DesktopEditor& e, const std::vector<Row>& rows, const std::string& windowManager) {
     XView x(e.desk.displayName());
     ASSERT_TRUE(x.connected());
-    for (const Row& row : rows) {
+    std::vector<unsigned long> before;  // the windows of the row's name shown before the step that opens it
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
         SCOPED_TRACE(std::string(row.what) + " on " + windowManager);
-        if (*row.open) e.desk.key(row.open);
-        unsigned long window = e.desk.waitForWindow(row.title);
+        if (*row.open) {
+            before = shownWindows(e.desk, row.title);
+            e.desk.key(row.open);
+        }
+        if (row.shownBefore) before.clear();
+        unsigned long window = newWindow(e.desk, row.title, before);
         ASSERT_TRUE(window) << row.title << " did not show";
         expectRow(e, x, row, window, windowManager);
+        before = i + 1 < rows.size() ? shownWindows(e.desk, rows[i + 1].title) : std::vector<unsigned long>{};
         if (*row.close) {
-            e.desk.key(row.close);
+            int left = 0, top = 0;
+            if (std::sscanf(row.close, "click %d %d", &left, &top) == 2) {
+                XView::Box area = x.area(window);
+                e.desk.click(area.x + left, area.y + top);
+            } else {
+                e.desk.key(row.close);
+            }
             ASSERT_TRUE(e.desk.windowGone(window)) << row.close << " did not close it";
         }
     }
@@ -168,7 +208,7 @@ const std::vector<Row> editorRows = {
     {"Load Patch at the start", "", "^Load Patch$", Style::Fixed, true, true, "Return"},
     {"the main window", "", "^Zantra Korvan - ", Style::Sizable, true, true, ""},
     {"the main window with the six test gadgets", "alt+e k alt+e v alt+e j alt+e s alt+e m alt+e a",
-     "^Zantra Korvan - ", Style::Sizable, true, true, ""},
+     "^Zantra Korvan - ", Style::Sizable, true, true, "", true},
     {"Patch Name", "ctrl+n", "^Patch Name$", Style::Fixed, true, true, "Escape"},
     {"Load Patch by its key", "F3", "^Load Patch$", Style::Fixed, true, true, "Escape"},
     {"Links and Ranges", "F5", "^Links and Ranges$", Style::Fixed, true, true, "F5"},
@@ -197,6 +237,94 @@ TEST_P(Outside, the_editor_windows_and_dialogs) {
     runRows(e, editorRows, GetParam());
     unsigned long main = e.desk.waitForWindow("^Zantra Korvan - ");
     EXPECT_EQ(e.close(main), 0);
+}
+
+// After a patch is loaded: the dialogs' range errors, the dialogs that follow a choice, and the change
+// question, each message box closed back to the window it belongs to.
+const std::vector<Row> editorMessageRows = {
+    {"Upload Gap", "alt+v u", "^Upload Gap$", Style::Fixed, true, true, ""},
+    {"Upload Gap's range error", "f Return", "^Zantra Korvan$", Style::Fixed, true, true, "Return"},
+    {"Upload Gap after the error", "", "^Upload Gap$", Style::Fixed, true, true, "Escape", true},
+    {"Mutation Degree", "alt+s d", "^Mutation Degree$", Style::Fixed, true, true, ""},
+    {"Mutation Degree's range error", "0 0 0 0 Return", "^Zantra Korvan$", Style::Fixed, true, true, "Return"},
+    {"Mutation Degree after the error", "", "^Mutation Degree$", Style::Fixed, true, true, "Escape", true},
+    {"Blend with Patch", "alt+s b", "^Blend with Patch$", Style::Fixed, true, true, "Return"},
+    {"Blend, after the patch is chosen", "", "^Blend$", Style::Fixed, true, true, "Escape"},
+    {"the MIDI file chooser (Qt's own dialog)", "alt+e e", "^Select MIDI file$", Style::SizableDialog, true, false,
+     "Escape"},
+    {"Patch Name, for a change with the warning on", "alt+o w ctrl+n", "^Patch Name$", Style::Fixed, true, true,
+     "x Return"},
+    {"the change question at Alt+F4", "alt+F4", "^Zantra Korvan$", Style::Fixed, true, true, "Escape"},
+};
+
+TEST_P(Outside, the_editor_message_boxes_and_the_dialogs_after_a_choice) {
+    DesktopEditor e(GetParam());
+    ASSERT_TRUE(e.desk.ready());
+    unsigned long main = e.loadFirstPatch();
+    ASSERT_TRUE(main);
+    runRows(e, editorMessageRows, GetParam());
+    e.desk.activate(main);
+    e.desk.key("alt+F4");
+    ASSERT_TRUE(e.desk.waitForWindow("^Zantra Korvan$"));
+    e.desk.key("n");
+    EXPECT_EQ(e.editor.wait(20), 0);
+}
+
+// A bank that is no bank and no MIDI output at all: the boxes of the start, then the bank chooser and
+// the question after it is cancelled.
+const std::vector<Row> editorFaultRows = {
+    {"no MIDI output at the start", "", "^Zantra Korvan$", Style::Fixed, true, true, "Return"},
+    {"a bank that is no bank", "", "^Zantra Korvan$", Style::Fixed, true, true, "Return"},
+    {"the bank chooser after it (Qt's own dialog)", "", "^Select CBK file$", Style::SizableDialog, true, false,
+     "Escape"},
+    {"the question after the chooser is cancelled", "", "^Zantra Korvan$", Style::Fixed, true, true, "n"},
+};
+
+TEST_P(Outside, the_editor_boxes_of_a_bad_start) {
+    DesktopEditor e(GetParam(), "", false);
+    ASSERT_TRUE(e.desk.ready());
+    e2e::makeBank(e.bank, {"--count", "5", "--size", "100"});
+    e2e::writeFile(e.sandbox.path("devices.txt"), "");
+    e.start();
+    runRows(e, editorFaultRows, GetParam());
+    EXPECT_NE(e.editor.wait(20), -1) << "No ends the editor";
+}
+
+// The lister: its bank chooser when started without a bank, and its message when the viewer fails.
+TEST_P(Outside, the_lister_windows) {
+    DesktopEditor e(GetParam(), "", false);
+    ASSERT_TRUE(e.desk.ready());
+    e.start("lumet");
+    runRows(e, {{"Lumet's bank chooser (Qt's own dialog)", "", "^Zantra Lumet$", Style::SizableDialog, true, false, "Escape"}},
+            GetParam());
+    EXPECT_NE(e.editor.wait(20), -1);
+    setenv("ZANTRA_NOTEPAD", "false", 1);
+    e.start("lumet", {e.bank});
+    unsetenv("ZANTRA_NOTEPAD");
+    runRows(e, {{"Lumet's message when the viewer fails", "", "^Zantra Lumet$", Style::Fixed, true, true, "Return"}},
+            GetParam());
+    EXPECT_EQ(e.editor.wait(20), 1);
+}
+
+// The uploader: its progress window, paced by a gap so that it stays, its Cancel button and the message
+// after it; then a bank that is no bank.
+TEST_P(Outside, the_uploader_windows) {
+    DesktopEditor e(GetParam(), "", false);
+    ASSERT_TRUE(e.desk.ready());
+    e2e::writeFile(e.sandbox.windir + "/korvan.ini", "[configuration]\nmidiout=201\nuploadgap=1000\n");
+    e.start("dorvex", {e.bank});
+    // Cancel at (110, 56), 80 by 22.
+    runRows(e,
+            {{"Dorvex's progress window", "", "^Zantra Dorvex$", Style::Fixed, true, true, "click 150 67"},
+             {"Dorvex's message after Cancel", "", "^Zantra Dorvex$", Style::Fixed, true, true, "Return"}},
+            GetParam());
+    EXPECT_NE(e.editor.wait(20), -1);
+    std::string broken = e.sandbox.path("broken.cbk");
+    e2e::makeBank(broken, {"--count", "3", "--bad", "1"});
+    e.start("dorvex", {broken});
+    runRows(e, {{"Dorvex's message for a broken bank", "", "^Zantra Dorvex$", Style::Fixed, true, true, "Return"}},
+            GetParam());
+    EXPECT_NE(e.editor.wait(20), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, Outside, testing::Values("openbox", "icewm"));

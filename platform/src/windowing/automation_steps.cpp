@@ -1,4 +1,4 @@
-// The window manager's script steps: command, menu, key, the mouse steps, state, snapshot, wait, sysclose.
+// The window manager's script steps: command, menu, key, the mouse steps, wheel, state, snapshot, wait, sysclose.
 //
 // Input steps go in where the real input does (the queue, before hit test, capture and
 // accelerators); state reads windows, menus and controls through the public API.
@@ -197,6 +197,27 @@ bool mouseStep(HWND defaultWindow, const Words& words, std::string& error) {
     return true;
 }
 
+// wheel WINDOW X Y NOTCHES: the wheel turned at a point of the window, as a person turns it there.
+bool wheelStep(HWND defaultWindow, const Words& words, std::string& error) {
+    size_t next = 1;
+    HWND hwnd = nullptr;
+    std::string name;
+    if (!windowArgument(defaultWindow, words, next, hwnd, name, error)) return false;
+    int x = 0, y = 0, notches = 0;
+    if (next + 3 != words.size() || !parseInt(words[next], x) || !parseInt(words[next + 1], y) ||
+        !parseInt(words[next + 2], notches) || x < -32768 || x > 32767 || y < -32768 || y > 32767 || notches == 0 ||
+        notches < -100 || notches > 100) {
+        error = "expected: wheel WINDOW X Y NOTCHES (1 to 100 down, -1 to -100 up)";
+        return false;
+    }
+    if (!IsWindowVisible(hwnd)) {
+        error = "window \"" + name + "\" is hidden";
+        return false;
+    }
+    automation::injectWheel(hwnd, x, y, notches);
+    return true;
+}
+
 std::string controlValue(HWND control, const std::string& className) {
     if (strcasecmp(className.c_str(), "SCROLLBAR") == 0) return std::to_string(GetScrollPos(control, SB_CTL));
     if (strcasecmp(className.c_str(), "COMBOBOX") == 0)
@@ -341,6 +362,7 @@ void registerBuiltinSteps() {
     registerStep("key", keyStep);
     for (const char* verb : {"click", "rclick", "press", "release", "rpress", "rrelease", "move"})
         registerStep(verb, mouseStep);
+    registerStep("wheel", wheelStep);
     registerStep("state", stateStep);
     registerStep("snapshot", snapshotStep);
     registerStep("wait", waitStep);

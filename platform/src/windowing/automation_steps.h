@@ -10,7 +10,7 @@
 
 namespace automation {
 
-// The window manager's steps (command, menu, key, the mouse, state, snapshot, wait, sysclose, endsession).
+// The window manager's steps (command, menu, key, the mouse, wheel, state, snapshot, wait, sysclose, endsession).
 void registerBuiltinSteps();  // automation_steps.cpp
 // A window's client area with its shown children, painted first, as the snapshot step writes it; a null
 // picture for an empty area; false when the window ended while it painted.
