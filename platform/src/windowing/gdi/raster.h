@@ -2,10 +2,18 @@
 #pragma once
 
 #include <algorithm>
+#include <cwchar>
 
 #include "objects.h"
 
 namespace gdi {
+
+// Sets `count` pixels to one value: through the C library's wide-character fill, which is vectorised
+// (a wchar_t is a 32-bit unit here), where a plain loop writes one pixel at a time.
+inline void fillPixels(uint32_t* pixels, int count, uint32_t value) {
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+    if (count > 0) std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(value), static_cast<size_t>(count));
+}
 
 struct Raster {
     DeviceContext* dc;
@@ -21,7 +29,7 @@ struct Raster {
         x1 = std::min(x1, surface.width);
         if (x0 >= x1) return;
         uint32_t* row = surface.row(y);
-        std::fill(row + x0, row + x1, devicePixel(surface, brush->color));
+        fillPixels(row + x0, x1 - x0, devicePixel(surface, brush->color));
     }
 
     void fillRect(int left, int top, int right, int bottom, const GdiObject* brush) {
