@@ -151,13 +151,21 @@ Desktop::Desktop(const std::string& windowManagerName) {
     display = std::stoi(number);
     std::vector<std::string> command{windowManagerName};
     if (windowManagerName == "openbox") command.push_back("--sm-disable");
-    windowManager = Process(command, environment({{"DISPLAY", displayName()}, {"WAYLAND_DISPLAY", ""}}));
+    std::map<std::string, std::string> env = environment({{"DISPLAY", displayName()}, {"WAYLAND_DISPLAY", ""}});
+    windowManager = Process(command, env);
+    // A window manager that ended before it took the screen (seen once on a loaded machine) is started again.
+    int starts = 1;
     auto deadline = Clock::now() + std::chrono::seconds(windowWaitSeconds);
     while (tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") == std::string::npos) {
         if (Clock::now() > deadline) {
-            ADD_FAILURE() << windowManagerName << " did not start (scripts/setup installs it)";
+            ADD_FAILURE() << windowManagerName << " did not start (scripts/setup installs it), started " << starts
+                          << " times";
             display = -1;
             return;
+        }
+        if (!windowManager.running() && starts < 3) {
+            windowManager = Process(command, env);
+            ++starts;
         }
         pause(50);
     }
