@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/prctl.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "mci_handing.h"
 #include "mci_realtime.h"
 #include "midi_backend.h"
 #include "smf.h"
@@ -31,6 +33,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t largestFile = 16 * 1024 * 1024;
+
+std::atomic<mci::HandingLog*> handingLog{nullptr};
 
 struct Sequence {
     MCIDEVICEID id = 0;
@@ -49,6 +53,7 @@ struct Sequence {
     bool quitting = false;  // the sequence is going: the player ends
     bool ready = false;     // the player waits for its first play, at its priority
     Clock::time_point playStart;
+    mci::HandingLog* log = nullptr;  // the play's, taken at its request
     HWND notifyWindow = nullptr;  // a play's pending notification, posted once by whoever ends it
     bool notifyPending = false;
     int realTimeError = -1;  // the kernel's answer to the player's priority; -1 until the starter has asked
@@ -109,13 +114,15 @@ struct Sequence {
         midi::notify(window, MM_MCINOTIFY, code, static_cast<LPARAM>(id));
     }
 
-    // The file's times count from this call.
+    // The file's times count from this call, which wakes the player at once.
     void play(HWND window, bool withNotify) {
         {
             std::lock_guard guard(mutex);
             notifyPending = withNotify && window;
             notifyWindow = window;
             playStart = Clock::now();
+            log = handingLog.load();
+            if (log) log->asked = playStart;
             playRequested = playing = true;
         }
         wake.notify_all();
@@ -151,26 +158,35 @@ struct Sequence {
             if (quitting) return;
             playRequested = false;
             Clock::time_point start = playStart;
+            mci::HandingLog* playLog = log;
             guard.unlock();
-            run(start);
+            run(start, playLog);
             guard.lock();
             playing = false;
             wake.notify_all();
         }
     }
 
-    void run(Clock::time_point start) {
+    void run(Clock::time_point start, mci::HandingLog* playLog) {
         bool finished = true;
         for (const smf::Cue& cue : timeline.cues) {
             if (!waitUntil(start + std::chrono::microseconds(cue.microseconds))) {
                 finished = false;
                 break;
             }
+            if (playLog) noteHanding(*playLog);
             send(*cue.event);
         }
         if (finished) finished = waitUntil(start + std::chrono::microseconds(timeline.endMicroseconds));
         midiOutReset(output);  // silences the notes the file left on
         if (finished) postPending(MCI_NOTIFY_SUCCESSFUL);
+    }
+
+    static void noteHanding(mci::HandingLog& playLog) {
+        size_t n = playLog.count.load(std::memory_order_relaxed);
+        if (n >= playLog.handed.size()) return;
+        playLog.handed[n] = Clock::now();
+        playLog.count.store(n + 1, std::memory_order_release);
     }
 
     void send(const smf::Event& event) {
@@ -313,3 +329,5 @@ MCIERROR mciSendCommand(MCIDEVICEID device, UINT message, DWORD flags, uintptr_t
     if (flags & MCI_WAIT) sequence->awaitEnd();
     return 0;
 }
+
+void mci::watchHanding(HandingLog* log) { handingLog.store(log); }
