@@ -21,6 +21,7 @@ struct DesktopEditor {
     e2e::Sandbox sandbox;
     std::string transcript = sandbox.path("transcript.txt");
     std::string bank = sandbox.path("five.cbk");
+    std::string snapshots = sandbox.root;  // the pictures SIGUSR1 asks for: <X window id>.png
     Process editor;
 
     // settings: korvan.ini's text beyond the output and the prompt; start: whether the editor starts now.
@@ -54,7 +55,9 @@ struct DesktopEditor {
                                       {"ZANTRA_RUNTIME", sandbox.runtime},
                                       {"XDG_RUNTIME_DIR", sandbox.xdgRuntime},
                                       {"TMPDIR", sandbox.tmp},
-                                      {"XDG_STATE_HOME", sandbox.path("state")}}),
+                                      {"XDG_STATE_HOME", sandbox.path("state")},
+                                      // SIGUSR1 has the programs write their own pictures of their windows here.
+                                      {"ZANTRA_SNAPSHOTS", snapshots}}),
                          sandbox.path("stderr.txt"));
     }
 

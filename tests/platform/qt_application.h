@@ -9,7 +9,9 @@
 
 #include "window_internal.h"
 
+// The application of the process: made by the first suite that asks, shared by the others.
 inline QApplication* startLayerApplication(const char* program) {
+    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return running;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[64];

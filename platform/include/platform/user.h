@@ -61,6 +61,11 @@
 #define WM_RBUTTONDBLCLK 0x0206
 #define WM_PARENTNOTIFY 0x0210
 #define WM_CAPTURECHANGED 0x0215
+// The mouse wheel turned over a window: wParam MAKEWPARAM(key state MK_*, delta), lParam the pointer on the
+// screen. The delta is WHEEL_DELTA a notch, positive away from the user (up), negative toward the user (down).
+#define WM_MOUSEWHEEL 0x020A
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(wParam) ((short)HIWORD(wParam))
 #define WM_USER 0x0400
 
 // WM_ACTIVATE states and the WM_MOUSEACTIVATE answer.

@@ -68,6 +68,9 @@ bool takePopupMenuChoice(const std::vector<UINT>& ids, const std::vector<UINT>& 
 // accelerators like the real input. button 0 is the left, 1 the right button.
 enum class MouseAction { press, release, move, doubleClick };
 bool injectMouse(HWND hwnd, int x, int y, int button, MouseAction action, bool ctrl, bool shift);
+// Notches of the wheel at client (x, y) of hwnd, one input event each: positive toward the user (down),
+// negative away from the user (up).
+void injectWheel(HWND hwnd, int x, int y, int notches);
 // A key pressed and released, with its modifiers around it; character is what it types (0: none).
 void injectKey(int virtualKey, int character, bool ctrl, bool shift, bool alt);
 

@@ -1,4 +1,4 @@
-// The window manager's script steps: command, menu, key, the mouse steps, state, snapshot, wait, sysclose.
+// The window manager's script steps: command, menu, key, the mouse steps, wheel, state, snapshot, wait, sysclose.
 //
 // Input steps go in where the real input does (the queue, before hit test, capture and
 // accelerators); state reads windows, menus and controls through the public API.
@@ -197,6 +197,27 @@ bool mouseStep(HWND defaultWindow, const Words& words, std::string& error) {
     return true;
 }
 
+// wheel WINDOW X Y NOTCHES: the wheel turned at a point of the window, as a person turns it there.
+bool wheelStep(HWND defaultWindow, const Words& words, std::string& error) {
+    size_t next = 1;
+    HWND hwnd = nullptr;
+    std::string name;
+    if (!windowArgument(defaultWindow, words, next, hwnd, name, error)) return false;
+    int x = 0, y = 0, notches = 0;
+    if (next + 3 != words.size() || !parseInt(words[next], x) || !parseInt(words[next + 1], y) ||
+        !parseInt(words[next + 2], notches) || x < -32768 || x > 32767 || y < -32768 || y > 32767 || notches == 0 ||
+        notches < -100 || notches > 100) {
+        error = "expected: wheel WINDOW X Y NOTCHES (1 to 100 down, -1 to -100 up)";
+        return false;
+    }
+    if (!IsWindowVisible(hwnd)) {
+        error = "window \"" + name + "\" is hidden";
+        return false;
+    }
+    automation::injectWheel(hwnd, x, y, notches);
+    return true;
+}
+
 std::string controlValue(HWND control, const std::string& className) {
     if (strcasecmp(className.c_str(), "SCROLLBAR") == 0) return std::to_string(GetScrollPos(control, SB_CTL));
     if (strcasecmp(className.c_str(), "COMBOBOX") == 0)
@@ -242,15 +263,6 @@ bool stateStep(HWND defaultWindow, const Words& words, std::string& error) {
     return true;
 }
 
-void compose(QPainter& painter, HWND hwnd, QPoint at) {
-    Window* w = wm::fromHandle(hwnd);
-    if (!w) return;
-    painter.drawImage(at, w->image, QRect(QPoint(0, 0), wm::clientSize(w)));
-    for (HWND child : w->children)
-        if (Window* c = wm::fromHandle(child); c && (c->style & WS_VISIBLE))
-            compose(painter, child, at + QPoint(c->rect.left, c->rect.top));
-}
-
 bool snapshotStep(HWND defaultWindow, const Words& words, std::string& error) {
     size_t next = 1;
     HWND hwnd = nullptr;
@@ -262,20 +274,12 @@ bool snapshotStep(HWND defaultWindow, const Words& words, std::string& error) {
         return false;
     }
     const std::string& path = words[next];
-    wm::paintNow(hwnd, true);
-    Window* w = wm::fromHandle(hwnd);
-    if (!w) {
+    QImage picture;
+    if (!automation::clientPicture(hwnd, picture)) {
         error = "window \"" + name + "\" ended while it painted";
         return false;
     }
-    QSize size = wm::clientSize(w);
-    QImage picture(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    {
-        QPainter painter(&picture);
-        compose(painter, hwnd, QPoint(0, 0));
-    }
-    if (size.isEmpty() || !picture.copy(QRect(QPoint(0, 0), size)).save(QString::fromLocal8Bit(path.c_str()), "PNG")) {
+    if (picture.isNull() || !picture.save(QString::fromLocal8Bit(path.c_str()), "PNG")) {
         error = "cannot write " + path;
         return false;
     }
@@ -317,6 +321,33 @@ bool syscloseStep(HWND defaultWindow, const Words& words, std::string& error) {
 
 namespace automation {
 
+namespace {
+
+void compose(QPainter& painter, HWND hwnd, QPoint at) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return;
+    painter.drawImage(at, w->image, QRect(QPoint(0, 0), wm::clientSize(w)));
+    for (HWND child : w->children)
+        if (Window* c = wm::fromHandle(child); c && (c->style & WS_VISIBLE))
+            compose(painter, child, at + QPoint(c->rect.left, c->rect.top));
+}
+
+}  // namespace
+
+bool clientPicture(HWND hwnd, QImage& picture) {
+    wm::paintNow(hwnd, true);
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return false;
+    QSize size = wm::clientSize(w);
+    picture = QImage();
+    if (size.isEmpty()) return true;
+    picture = QImage(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    compose(painter, hwnd, QPoint(0, 0));
+    return true;
+}
+
 bool parseWaitStep(const std::vector<std::string>& words, int& milliseconds, std::string& error) {
     if (words.size() != 2 || !parseInt(words[1], milliseconds) || milliseconds < 0 || milliseconds > 600000) {
         error = "expected: wait MS (0 to 600000)";
@@ -331,6 +362,7 @@ void registerBuiltinSteps() {
     registerStep("key", keyStep);
     for (const char* verb : {"click", "rclick", "press", "release", "rpress", "rrelease", "move"})
         registerStep(verb, mouseStep);
+    registerStep("wheel", wheelStep);
     registerStep("state", stateStep);
     registerStep("snapshot", snapshotStep);
     registerStep("wait", waitStep);

@@ -1,6 +1,8 @@
 // The windowing side's script steps: registered as it starts, each defined in the file of its service.
 #pragma once
 
+#include <QImage>
+
 #include <string>
 #include <vector>
 
@@ -8,8 +10,13 @@
 
 namespace automation {
 
-// The window manager's steps (command, menu, key, the mouse, state, snapshot, wait, sysclose, endsession).
+// The window manager's steps (command, menu, key, the mouse, wheel, state, snapshot, wait, sysclose, endsession).
 void registerBuiltinSteps();  // automation_steps.cpp
+// A window's client area with its shown children, painted first, as the snapshot step writes it; a null
+// picture for an empty area; false when the window ended while it painted.
+bool clientPicture(HWND hwnd, QImage& picture);  // automation_steps.cpp
+// On a desktop, with $ZANTRA_SNAPSHOTS naming a folder: SIGUSR1 writes the snapshots of the shown windows.
+void snapshotsOnSignal();  // desktop_snapshots.cpp
 // clipboard: the clipboard's text into the transcript.
 void registerClipboardStep();  // clipboard.cpp
 

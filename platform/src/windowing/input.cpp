@@ -10,9 +10,11 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 #include "automation.h"
@@ -30,6 +32,9 @@ POINT cursorPos{0, 0};
 POINT lastQtMove{-100000, -100000};
 bool suppressMove = false;
 POINT suppressAt{0, 0};
+// The part of a notch that the wheel has turned over wheelWindow and that has not yet made one.
+HWND wheelWindow = nullptr;
+int wheelRest = 0;
 
 struct MoveLoop {
     bool active = false;
@@ -143,8 +148,12 @@ bool routeMouse(const wm::InputEvent& e, MSG& msg) {
             }
         }
         if (!target || !wm::fromHandle(target)) return false;
-        SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
-                    MAKELPARAM(static_cast<WORD>(hit), mouseMessage(e, target)));
+        // The wheel goes to the window under the pointer as it is: no activation, no cursor, no caption.
+        bool wheel = e.kind == wm::InputEvent::MouseWheel;
+        if (wheel && hit != HTCLIENT) return false;
+        if (!wheel)
+            SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                        MAKELPARAM(static_cast<WORD>(hit), mouseMessage(e, target)));
         if (press && GetActiveWindow() != top && wm::fromHandle(top)) SetActiveWindow(top);
         Window* w = wm::fromHandle(target);
         if (!w) return false;
@@ -170,6 +179,16 @@ bool routeMouse(const wm::InputEvent& e, MSG& msg) {
         if (hit != HTCLIENT) return false;
     }
     Window* w = wm::fromHandle(target);
+    if (e.kind == wm::InputEvent::MouseWheel) {
+        msg = MSG{};
+        msg.hwnd = target;
+        msg.message = WM_MOUSEWHEEL;
+        msg.wParam = MAKEWPARAM(static_cast<WORD>(e.keyFlags), static_cast<WORD>(static_cast<short>(e.wheel)));
+        msg.lParam = MAKELPARAM(static_cast<WORD>(static_cast<short>(e.screen.x)), static_cast<WORD>(static_cast<short>(e.screen.y)));
+        msg.time = e.time;
+        msg.pt = e.screen;
+        return true;
+    }
     POINT origin = wm::clientOrigin(w);
     msg = MSG{};
     msg.hwnd = target;
@@ -337,6 +356,36 @@ void keyFromQt(QKeyEvent* event, bool down) {
     queueInput(e);
 }
 
+void wheelFromQt(HWND hwnd, QWheelEvent* event) {
+    Window* w = fromHandle(hwnd);
+    if (!w) return;
+    event->accept();
+    // The vertical wheel, else a horizontal one (a tilt, a sideways swipe): away from the user and to the
+    // left are both toward the lower value, as Qt gives them, positive.
+    QPoint angle = event->angleDelta();
+    int delta = angle.y() != 0 ? angle.y() : angle.x();
+    if (delta == 0) return;
+    // A turn the other way, a new gesture or another window starts the count again.
+    bool turnedBack = wheelRest != 0 && (delta > 0) != (wheelRest > 0);
+    if (turnedBack || event->phase() == Qt::ScrollBegin || hwnd != wheelWindow) wheelRest = 0;
+    wheelWindow = hwnd;
+    wheelRest += delta;
+    QPoint local = event->position().toPoint();
+    POINT origin = clientOrigin(w);
+    InputEvent e;
+    e.kind = InputEvent::MouseWheel;
+    e.screen = POINT{origin.x + local.x(), origin.y + local.y()};
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    e.ctrl = modifiers & Qt::ControlModifier;
+    e.shift = modifiers & Qt::ShiftModifier;
+    e.alt = modifiers & Qt::AltModifier;
+    while (wheelRest >= WHEEL_DELTA || wheelRest <= -WHEEL_DELTA) {
+        e.wheel = wheelRest > 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+        wheelRest -= e.wheel;
+        queueInput(e);
+    }
+}
+
 }  // namespace wm
 
 namespace automation {
@@ -366,6 +415,17 @@ bool injectMouse(HWND hwnd, int x, int y, int button, MouseAction action, bool c
     }
     wm::queueInput(e);
     return true;
+}
+
+void injectWheel(HWND hwnd, int x, int y, int notches) {
+    Window* w = wm::fromHandle(hwnd);
+    if (!w) return;
+    POINT origin = wm::clientOrigin(w);
+    wm::InputEvent e;
+    e.kind = wm::InputEvent::MouseWheel;
+    e.screen = POINT{origin.x + x, origin.y + y};
+    e.wheel = notches < 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+    for (int i = 0; i < std::abs(notches); ++i) wm::queueInput(e);
 }
 
 void injectKey(int virtualKey, int character, bool ctrl, bool shift, bool alt) {

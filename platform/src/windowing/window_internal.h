@@ -16,6 +16,7 @@
 #include "registry.h"
 
 class QMenu;
+class QWheelEvent;
 
 struct WindowClass {
     std::string name;
@@ -110,6 +111,7 @@ HWND windowFromScreenPoint(POINT point, bool enabledOnly);
 // last look for it, which takes what there is).
 void frameGeometryChanged(HWND hwnd, bool lastLook = false);
 bool hasDesktopFrames();  // false headless
+void announceFixedSize(Window* w);  // desktop_hints.cpp: the Motif hints of a window that keeps its size
 int captionPixels();      // the height of the desktop's title bar, as last seen; the menu bar's before
 QMargins expectedDesktopFrame(const Window* w);  // the frame a new top-level window will get, as last seen
 
@@ -132,8 +134,9 @@ DWORD now();
 
 // Input as it arrives from Qt or from the automation, routed when it is taken from the queue.
 struct InputEvent {
-    enum Kind { MousePress, MouseRelease, MouseMove, MouseDoubleClick, KeyDown, KeyUp } kind = MouseMove;
+    enum Kind { MousePress, MouseRelease, MouseMove, MouseDoubleClick, MouseWheel, KeyDown, KeyUp } kind = MouseMove;
     int button = 0;  // 0 left, 1 right
+    int wheel = 0;   // MouseWheel: WHEEL_DELTA for a notch up, -WHEEL_DELTA for one down
     POINT screen{};  // mouse: where, in screen coordinates
     bool ctrl = false, shift = false, alt = false;
     int virtualKey = 0;
@@ -203,6 +206,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 // The menu bar of a top-level window: its titles painted by the layer's GDI into an image, which the
@@ -262,6 +266,9 @@ protected:
 // A mouse event on hwnd's client widget, or on its menu bar (at the window's top left instead).
 void mouseFromQt(HWND hwnd, QMouseEvent* event, InputEvent::Kind kind, bool onMenuBar = false);
 void keyFromQt(QKeyEvent* event, bool down);
+// A turn of the wheel over hwnd's client widget: whole notches go into the queue, one event each; the small
+// steps of a touchpad or a free-spinning wheel add up until they make a notch.
+void wheelFromQt(HWND hwnd, QWheelEvent* event);
 
 // Start-up of the layer: called by main before WinMain.
 void startQueue();

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "automation.h"
 #include "window_internal.h"
@@ -39,6 +40,7 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* event) { mouseFromQt(hwnd, event,
 void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     mouseFromQt(hwnd, event, InputEvent::MouseDoubleClick);
 }
+void ClientWidget::wheelEvent(QWheelEvent* event) { wheelFromQt(hwnd, event); }
 
 FrameWidget::FrameWidget(HWND hwnd, QWidget* parent)
     : QWidget(parent, parent ? Qt::Dialog : Qt::Window), hwnd(hwnd) {
@@ -58,6 +60,7 @@ bool FrameWidget::event(QEvent* event) {
             if (Window* w = fromHandle(hwnd)) {
                 w->frameAwaited = !expectedDesktopFrame(w).isNull();
                 w->requestedPlaces.clear();
+                announceFixedSize(w);
             }
             watchFrame(40);
         }

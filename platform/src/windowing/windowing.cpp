@@ -53,6 +53,8 @@ void start(char* programPath) {
         automation::registerBuiltinSteps();
         automation::registerClipboardStep();
         registerControlSteps();
+    } else {
+        automation::snapshotsOnSignal();
     }
     // Started on first need: the cursor the program set before (Dorvex's busy cursor) goes on screen.
     if (HCURSOR cursor = cursors::current()) cursors::show(cursor);

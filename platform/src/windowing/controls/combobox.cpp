@@ -7,7 +7,7 @@
 // Messages: WM_PAINT, WM_SETFONT, WM_GETFONT, WM_ENABLE, WM_SETFOCUS, WM_KILLFOCUS, WM_GETDLGCODE,
 //           WM_GETTEXT, WM_GETTEXTLENGTH, WM_SETTEXT (chooses the row of that text), WM_LBUTTONDOWN,
 //           WM_LBUTTONDBLCLK, WM_KEYDOWN (arrows, Page Up/Down, Home, End, F4, Enter and Esc while dropped),
-//           WM_SYSKEYDOWN (Alt+Down), WM_CHAR (first letter), CB_ADDSTRING, CB_INSERTSTRING,
+//           WM_SYSKEYDOWN (Alt+Down), WM_CHAR (first letter), WM_MOUSEWHEEL (a row a notch), CB_ADDSTRING, CB_INSERTSTRING,
 //           CB_DELETESTRING, CB_RESETCONTENT, CB_GETCOUNT, CB_GETCURSEL, CB_SETCURSEL, CB_GETLBTEXT,
 //           CB_GETLBTEXTLEN, CB_FINDSTRING, CB_SELECTSTRING, CB_SHOWDROPDOWN, CB_LIMITTEXT, CB_GETEDITSEL.
 // Notifications: CBN_SELCHANGE for a user's choice only (never for CB_SETCURSEL), CBN_DROPDOWN and
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -209,6 +210,22 @@ void keyDown(HWND hwnd, ComboState& state, WPARAM key) {
     if (to != state.selection) choose(hwnd, state, to);
 }
 
+// A notch of the wheel on the closed box chooses the row above or below, as the arrow keys do; the
+// dropped list scrolls its rows.
+void wheel(HWND hwnd, const std::shared_ptr<ComboState>& state, WPARAM wParam, LPARAM lParam) {
+    if (state->list) {
+        SendMessage(state->list, WM_MOUSEWHEEL, wParam, lParam);
+        return;
+    }
+    int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    for (int notch = 0; notch < std::abs(delta) / WHEEL_DELTA; ++notch) {
+        if (!IsWindow(hwnd) || !IsWindowEnabled(hwnd) || state->list || count(*state) == 0) return;
+        int to = delta > 0 ? std::max(0, state->selection - 1) : std::min(count(*state) - 1, state->selection + 1);
+        if (to == state->selection) return;
+        choose(hwnd, *state, to);
+    }
+}
+
 int insertAt(HWND hwnd, ComboState& state, int index, LPCSTR text) {
     return insertRow(state.items, state.selection, index, text, styleOf(hwnd) & CBS_SORT);
 }
@@ -290,6 +307,9 @@ LRESULT comboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN:
         keyDown(hwnd, *state, wParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        wheel(hwnd, state, wParam, lParam);
         return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_DOWN || wParam == VK_UP) {

@@ -11,7 +11,8 @@
 //         LB_DELETESTRING, LB_GETTEXT and LB_GETTEXTLEN answer LB_ERR.
 // Messages: WM_PAINT, WM_SETFONT, WM_GETFONT, WM_SETREDRAW, WM_ENABLE, WM_SETFOCUS, WM_KILLFOCUS,
 //           WM_GETDLGCODE, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_CAPTURECHANGED,
-//           WM_KEYDOWN (arrows, Page Up/Down, Home, End), WM_CHAR (first letter), WM_HSCROLL and WM_VSCROLL
+//           WM_KEYDOWN (arrows, Page Up/Down, Home, End), WM_CHAR (first letter), WM_MOUSEWHEEL (a row a
+//           notch: the selection, or the rows shown when none is selected), WM_HSCROLL and WM_VSCROLL
 //           from its bar, LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT, LB_SETCURSEL,
 //           LB_GETCURSEL, LB_SETTABSTOPS, LB_GETTEXT, LB_GETTEXTLEN, LB_GETCOUNT, LB_GETTOPINDEX, LB_SETTOPINDEX,
 //           LB_SETCOLUMNWIDTH, LB_SETCOUNT.
@@ -382,6 +383,22 @@ void charTyped(HWND hwnd, ListState& state, WPARAM character) {
     }
 }
 
+// A notch of the wheel moves the selection one row, as the arrow keys do, and tells the parent; a list
+// without a selection, and the drop-down list of a combo box, scroll their rows by one instead.
+void wheel(HWND hwnd, const std::shared_ptr<ListState>& state, int delta) {
+    int step = delta > 0 ? -1 : 1;
+    for (int notch = 0; notch < std::abs(delta) / WHEEL_DELTA; ++notch) {
+        if (!IsWindow(hwnd) || !IsWindowEnabled(hwnd) || count(*state) == 0) return;
+        if (state->combo || state->selection < 0) {
+            scrollTo(hwnd, *state, state->top / scrollUnit(hwnd, *state) + step);
+            continue;
+        }
+        int to = std::clamp(state->selection + step, 0, count(*state) - 1);
+        if (to == state->selection) return;
+        choose(hwnd, *state, to);
+    }
+}
+
 bool dragsRows(HWND hwnd) {
     return styleOf(hwnd) & LBS_DRAGROWS;
 }
@@ -568,6 +585,9 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CHAR:
         charTyped(hwnd, *state, wParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        wheel(hwnd, state, GET_WHEEL_DELTA_WPARAM(wParam));
         return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:

@@ -2,13 +2,15 @@
 //
 // Styles: SBS_HORZ (reports WM_HSCROLL), SBS_VERT (WM_VSCROLL); WS_TABSTOP lets a click give it the focus.
 // Messages: WM_PAINT, WM_ENABLE, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_MOUSEMOVE, WM_LBUTTONUP, WM_TIMER,
-//           WM_CAPTURECHANGED, WM_KEYDOWN (arrows, Page Up/Down, Home, End), WM_GETDLGCODE, SBM_SETPOS,
-//           SBM_GETPOS, SBM_SETRANGE, SBM_SETRANGEREDRAW, SBM_GETRANGE.
+//           WM_CAPTURECHANGED, WM_KEYDOWN (arrows, Page Up/Down, Home, End), WM_MOUSEWHEEL, WM_GETDLGCODE,
+//           SBM_SETPOS, SBM_GETPOS, SBM_SETRANGE, SBM_SETRANGEREDRAW, SBM_GETRANGE.
 // Notifications to the parent, wParam MAKEWPARAM(code, position), lParam the bar: SB_LINEUP and SB_LINEDOWN
 // from the arrows, SB_PAGEUP and SB_PAGEDOWN from the page areas (both repeat while held), SB_THUMBTRACK
 // with the dragged position, SB_THUMBPOSITION with the position where the thumb was let go, SB_ENDSCROLL
-// when the button is released. The bar never moves its own thumb: the owner sets it with SetScrollPos.
+// when the button is released; a notch of the wheel: SB_LINEUP (up) or SB_LINEDOWN (down), then SB_ENDSCROLL.
+// The bar never moves its own thumb: the owner sets it with SetScrollPos.
 #include <algorithm>
+#include <cstdlib>
 
 #include "controls.h"
 
@@ -193,6 +195,26 @@ void keyScroll(HWND hwnd, BarState& state, WPARAM key) {
     notify(hwnd, SB_ENDSCROLL, state.position);
 }
 
+// A notch of the wheel is a line step and its end, as a click on an arrow gives them; the wheel stops
+// at the end of the range and while the mouse holds a part of the bar. The bar of a list box is part of
+// the list, which takes the wheel itself.
+void wheel(HWND hwnd, const std::shared_ptr<BarState>& state, WPARAM wParam, LPARAM lParam) {
+    HWND parent = GetParent(hwnd);
+    if (parent && isClass(parent, "LISTBOX")) {
+        SendMessage(parent, WM_MOUSEWHEEL, wParam, lParam);
+        return;
+    }
+    int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    int code = delta > 0 ? SB_LINEUP : SB_LINEDOWN;
+    for (int notch = 0; notch < std::abs(delta) / WHEEL_DELTA; ++notch) {
+        if (!IsWindow(hwnd) || !enabled(hwnd, *state) || state->held != Part::None) return;
+        int end = delta > 0 ? std::min(state->minimum, state->maximum) : std::max(state->minimum, state->maximum);
+        if (state->position == end) return;
+        notify(hwnd, code, state->position);
+        if (IsWindow(hwnd)) notify(hwnd, SB_ENDSCROLL, state->position);
+    }
+}
+
 }  // namespace
 
 LRESULT scrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -288,6 +310,9 @@ LRESULT scrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN:
         keyScroll(hwnd, *state, wParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        wheel(hwnd, state, wParam, lParam);
         return 0;
     case SBM_SETPOS: {
         int previous = state->position;

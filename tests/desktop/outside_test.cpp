@@ -1,0 +1,332 @@
+// Every window, dialog and message box of the suite, opened as a person opens it (a command's keys, a
+// menu's mnemonics, a fault the program meets) and looked at through the X server alone: viewable, its
+// whole frame on the screen, the active window, the actions the window manager allows as its style says,
+// and its client area pixel for pixel as the program's own picture of it. Rows run in order on one start
+// of a program, each closing its window before the next opens, on openbox and on icewm.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "desktop_editor.h"
+#include "x_outside.h"
+
+namespace {
+
+using desktop::Desktop;
+using desktop::DesktopEditor;
+using desktop::XView;
+using Clock = std::chrono::steady_clock;
+
+void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+// What the window's style lets the window manager offer.
+enum class Style {
+    Fixed,          // a dialog or message box: moved and closed, never resized, maximised or minimised
+    FixedMinimise,  // a fixed window with a minimise box
+    Sizable,        // an overlapped window: every action
+    SizableDialog,  // Qt's own file chooser: resized and closed; minimise and maximise as the manager has dialogs
+};
+
+struct Row {
+    const char* what;
+    const char* open;   // keys that open it (xdotool names); empty: the step before opened it
+    const char* title;  // its caption, as a pattern
+    Style style;
+    bool active;        // whether it takes the activation as it opens
+    bool drawn;         // drawn by the layer, so that the program's own picture exists (not Qt's file chooser)
+    const char* close;  // keys that close it again, or "click X Y" in it; empty: it stays for the next rows
+    // The window may be one shown before the step that opens this row (a dialog back after its message
+    // box, the main window after its gadgets); otherwise it is a new one.
+    bool shownBefore = false;
+};
+
+bool allows(const std::vector<std::string>& actions, const std::string& name) {
+    return std::any_of(actions.begin(), actions.end(), [&](const std::string& a) { return a.rfind(name, 0) == 0; });
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+size_t snapshotLines(const std::string& transcript) {
+    size_t count = 0;
+    std::istringstream lines(e2e::readFile(transcript));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("snapshots\t", 0) == 0) ++count;
+    return count;
+}
+
+// The process that owns a window, from its _NET_WM_PID.
+pid_t owner(const Desktop& desk, unsigned long window) {
+    std::string text = desk.property(window, "_NET_WM_PID");
+    size_t equals = text.find('=');
+    return equals == std::string::npos ? -1 : std::atoi(text.c_str() + equals + 1);
+}
+
+// The program's own picture of the window (asked for with SIGUSR1) against the X server's pixels of its
+// client area, the part of the top-level X window below the menu bar. Empty when they are equal; else
+// what differs. A picture is taken again when the screen had not caught up with a paint yet.
+std::string pixelDifference(DesktopEditor& e, const XView& x, unsigned long window) {
+    pid_t pid = owner(e.desk, window);
+    if (pid <= 0) return "no _NET_WM_PID";
+    std::string last;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        size_t before = snapshotLines(e.transcript);
+        if (kill(pid, SIGUSR1) != 0) return "the program is gone";
+        auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (snapshotLines(e.transcript) == before && Clock::now() < deadline) pause(20);
+        QImage own(QString::fromStdString(e.snapshots + "/" + std::to_string(window) + ".png"));
+        if (own.isNull()) return "the program wrote no picture of the window";
+        own = own.convertToFormat(QImage::Format_RGB32);
+        XView::Box area = x.area(window);
+        if (own.width() != area.width || own.height() > area.height)
+            return "the picture is " + std::to_string(own.width()) + " by " + std::to_string(own.height()) +
+                   ", the window " + std::to_string(area.width) + " by " + std::to_string(area.height);
+        Desktop::Picture shown = x.pixels(window, 0, area.height - own.height(), own.width(), own.height());
+        int differing = 0;
+        std::string first;
+        for (int row = 0; row < own.height() && shown.width; ++row)
+            for (int column = 0; column < own.width(); ++column) {
+                unsigned mine = own.pixel(column, row) & 0xFFFFFF, theirs = shown.at(column, row);
+                if (mine == theirs) continue;
+                if (!differing++) {
+                    std::ostringstream out;
+                    out << std::hex << "first at (" << std::dec << column << ", " << row << "): own " << std::hex
+                        << mine << ", shown " << theirs;
+                    first = out.str();
+                }
+            }
+        if (!shown.width) first = "no pixels from the X server";
+        if (!differing && shown.width) return "";
+        last = std::to_string(differing) + " pixels differ, " + first;
+        pause(200);
+    }
+    return last;
+}
+
+std::vector<unsigned long> shownWindows(const Desktop& desk, const std::string& namePattern) {
+    std::vector<unsigned long> ids;
+    std::istringstream found(desk.tool({"xdotool", "search", "--onlyvisible", "--name", namePattern}));
+    for (unsigned long id = 0; found >> id;) ids.push_back(id);
+    return ids;
+}
+
+// The newest shown window whose name matches and that is not one of those shown before, waiting up to
+// 10 s (a message box has its program's name, as the main window may have; a program's windows take
+// rising ids).
+unsigned long newWindow(const Desktop& desk, const std::string& namePattern, const std::vector<unsigned long>& before) {
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    do {
+        unsigned long newest = 0;
+        for (unsigned long id : shownWindows(desk, namePattern))
+            if (std::find(before.begin(), before.end(), id) == before.end()) newest = std::max(newest, id);
+        if (newest) return newest;
+        pause(50);
+    } while (Clock::now() < deadline);
+    return 0;
+}
+
+bool becomesActive(const XView& x, unsigned long window) {
+    auto deadline = Clock::now() + std::chrono::seconds(3);
+    do {
+        if (x.active() == window) return true;
+        pause(50);
+    } while (Clock::now() < deadline);
+    return false;
+}
+
+// The checks of one row on a window already found.
+void expectRow(DesktopEditor& e, const XView& x, const Row& row, unsigned long window, const std::string& manager) {
+    EXPECT_TRUE(x.viewable(window));
+    if (row.drawn) {
+        EXPECT_EQ(pixelDifference(e, x, window), "");
+    }
+    XView::Box frame = x.frame(window), screen = x.screen();
+    EXPECT_TRUE(frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= screen.width &&
+                frame.y + frame.height <= screen.height)
+        << "the frame (" << frame.x << ", " << frame.y << ", " << frame.width << " by " << frame.height
+        << ") is not all on the screen";
+    if (row.active) {
+        EXPECT_TRUE(becomesActive(x, window)) << "the active window is " << x.active() << ", not " << window;
+    }
+    std::vector<std::string> actions = x.allowedActions(window);
+    EXPECT_TRUE(allows(actions, "MOVE") && allows(actions, "CLOSE")) << joined(actions);
+    bool sizable = row.style == Style::Sizable || row.style == Style::SizableDialog;
+    EXPECT_EQ(allows(actions, "RESIZE"), sizable) << joined(actions);
+    if (row.style == Style::SizableDialog) return;
+    EXPECT_EQ(allows(actions, "MAXIMIZE"), sizable) << joined(actions);
+    // openbox lets every window of the dialog type be minimised, whatever its hints say.
+    bool minimisable = row.style != Style::Fixed || manager == "openbox";
+    EXPECT_EQ(allows(actions, "MINIMIZE"), minimisable) << joined(actions);
+}
+
+// Runs the rows in order on the running program; a row whose window does not show ends the table.
+void runRows(DesktopEditor& e, const std::vector<Row>& rows, const std::string& windowManager) {
+    XView x(e.desk.displayName());
+    ASSERT_TRUE(x.connected());
+    std::vector<unsigned long> before;  // the windows of the row's name shown before the step that opens it
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(std::string(row.what) + " on " + windowManager);
+        if (*row.open) {
+            before = shownWindows(e.desk, row.title);
+            e.desk.key(row.open);
+        }
+        if (row.shownBefore) before.clear();
+        unsigned long window = newWindow(e.desk, row.title, before);
+        ASSERT_TRUE(window) << row.title << " did not show";
+        expectRow(e, x, row, window, windowManager);
+        before = i + 1 < rows.size() ? shownWindows(e.desk, rows[i + 1].title) : std::vector<unsigned long>{};
+        if (*row.close) {
+            int left = 0, top = 0;
+            if (std::sscanf(row.close, "click %d %d", &left, &top) == 2) {
+                XView::Box area = x.area(window);
+                e.desk.click(area.x + left, area.y + top);
+            } else {
+                e.desk.key(row.close);
+            }
+            ASSERT_TRUE(e.desk.windowGone(window)) << row.close << " did not close it";
+        }
+    }
+}
+
+class Outside : public testing::TestWithParam<const char*> {};
+
+// The editor from its start at Load Patch: the main window, its panels, dialogs and gadgets.
+const std::vector<Row> editorRows = {
+    {"Load Patch at the start", "", "^Load Patch$", Style::Fixed, true, true, "Return"},
+    {"the main window", "", "^Zantra Korvan - ", Style::Sizable, true, true, ""},
+    {"the main window with the six test gadgets", "alt+e k alt+e v alt+e j alt+e s alt+e m alt+e a",
+     "^Zantra Korvan - ", Style::Sizable, true, true, "", true},
+    {"Patch Name", "ctrl+n", "^Patch Name$", Style::Fixed, true, true, "Escape"},
+    {"Load Patch by its key", "F3", "^Load Patch$", Style::Fixed, true, true, "Escape"},
+    {"Links and Ranges", "F5", "^Links and Ranges$", Style::Fixed, true, true, "F5"},
+    {"Sampled Sources", "F6", "^Sampled Sources$", Style::Fixed, true, true, "F6"},
+    {"Modulation Sources", "F7", "^Modulation Sources$", Style::Fixed, true, true, "F7"},
+    {"Primary Modulations", "F8", "^Primary Modulations$", Style::Fixed, true, true, "F8"},
+    {"Secondary Modulations", "F9", "^Secondary Modulations$", Style::Fixed, true, true, "F9"},
+    {"General settings", "F10", "^General settings$", Style::Fixed, true, true, "F10"},
+    {"the MIDI monitor", "ctrl+k", "^MIDI Monitor$", Style::Fixed, true, true, "ctrl+k"},
+    {"Upload Gap", "alt+v u", "^Upload Gap$", Style::Fixed, true, true, "Escape"},
+    {"Midi Out Configuration", "alt+o c", "^Midi Out Configuration$", Style::Fixed, true, true, "Return"},
+    {"About", "alt+h a", "^About Korvan$", Style::Fixed, true, true, "Return"},
+    {"the librarian", "ctrl+j", "^Librarian", Style::FixedMinimise, true, true, "alt+F4"},
+    {"Mutation Degree", "alt+s d", "^Mutation Degree$", Style::Fixed, true, true, "Escape"},
+    {"Locked Sections", "alt+s l", "^Locked Sections$", Style::Fixed, true, true, "Escape"},
+    {"Blend with Patch", "alt+s b", "^Blend with Patch$", Style::Fixed, true, true, "Escape"},
+    {"Hill-Climb", "alt+s h", "^Hill-Climb$", Style::Fixed, true, true, "alt+F4"},
+    {"Controller Mappings", "alt+c m", "^Controller Mappings$", Style::Fixed, true, true, "Return"},
+    {"Learn with no control moved: its message box", "ctrl+r", "^Zantra Korvan$", Style::Fixed, true, true, "Return"},
+    {"the CBK file chooser (Qt's own dialog, sized by the user)", "F2", "^Select CBK file$", Style::SizableDialog, true, false, "Escape"},
+};
+
+TEST_P(Outside, the_editor_windows_and_dialogs) {
+    DesktopEditor e(GetParam());
+    ASSERT_TRUE(e.desk.ready());
+    runRows(e, editorRows, GetParam());
+    unsigned long main = e.desk.waitForWindow("^Zantra Korvan - ");
+    EXPECT_EQ(e.close(main), 0);
+}
+
+// After a patch is loaded: the dialogs' range errors, the dialogs that follow a choice, and the change
+// question, each message box closed back to the window it belongs to.
+const std::vector<Row> editorMessageRows = {
+    {"Upload Gap", "alt+v u", "^Upload Gap$", Style::Fixed, true, true, ""},
+    {"Upload Gap's range error", "f Return", "^Zantra Korvan$", Style::Fixed, true, true, "Return"},
+    {"Upload Gap after the error", "", "^Upload Gap$", Style::Fixed, true, true, "Escape", true},
+    {"Mutation Degree", "alt+s d", "^Mutation Degree$", Style::Fixed, true, true, ""},
+    {"Mutation Degree's range error", "0 0 0 0 Return", "^Zantra Korvan$", Style::Fixed, true, true, "Return"},
+    {"Mutation Degree after the error", "", "^Mutation Degree$", Style::Fixed, true, true, "Escape", true},
+    {"Blend with Patch", "alt+s b", "^Blend with Patch$", Style::Fixed, true, true, "Return"},
+    {"Blend, after the patch is chosen", "", "^Blend$", Style::Fixed, true, true, "Escape"},
+    {"the MIDI file chooser (Qt's own dialog)", "alt+e e", "^Select MIDI file$", Style::SizableDialog, true, false,
+     "Escape"},
+    {"Patch Name, for a change with the warning on", "alt+o w ctrl+n", "^Patch Name$", Style::Fixed, true, true,
+     "x Return"},
+    {"the change question at Alt+F4", "alt+F4", "^Zantra Korvan$", Style::Fixed, true, true, "Escape"},
+};
+
+TEST_P(Outside, the_editor_message_boxes_and_the_dialogs_after_a_choice) {
+    DesktopEditor e(GetParam());
+    ASSERT_TRUE(e.desk.ready());
+    unsigned long main = e.loadFirstPatch();
+    ASSERT_TRUE(main);
+    runRows(e, editorMessageRows, GetParam());
+    e.desk.activate(main);
+    e.desk.key("alt+F4");
+    ASSERT_TRUE(e.desk.waitForWindow("^Zantra Korvan$"));
+    e.desk.key("n");
+    EXPECT_EQ(e.editor.wait(20), 0);
+}
+
+// A bank that is no bank and no MIDI output at all: the boxes of the start, then the bank chooser and
+// the question after it is cancelled.
+const std::vector<Row> editorFaultRows = {
+    {"no MIDI output at the start", "", "^Zantra Korvan$", Style::Fixed, true, true, "Return"},
+    {"a bank that is no bank", "", "^Zantra Korvan$", Style::Fixed, true, true, "Return"},
+    {"the bank chooser after it (Qt's own dialog)", "", "^Select CBK file$", Style::SizableDialog, true, false,
+     "Escape"},
+    {"the question after the chooser is cancelled", "", "^Zantra Korvan$", Style::Fixed, true, true, "n"},
+};
+
+TEST_P(Outside, the_editor_boxes_of_a_bad_start) {
+    DesktopEditor e(GetParam(), "", false);
+    ASSERT_TRUE(e.desk.ready());
+    e2e::makeBank(e.bank, {"--count", "5", "--size", "100"});
+    e2e::writeFile(e.sandbox.path("devices.txt"), "");
+    e.start();
+    runRows(e, editorFaultRows, GetParam());
+    EXPECT_NE(e.editor.wait(20), -1) << "No ends the editor";
+}
+
+// The lister: its bank chooser when started without a bank, and its message when the viewer fails.
+TEST_P(Outside, the_lister_windows) {
+    DesktopEditor e(GetParam(), "", false);
+    ASSERT_TRUE(e.desk.ready());
+    e.start("lumet");
+    runRows(e, {{"Lumet's bank chooser (Qt's own dialog)", "", "^Zantra Lumet$", Style::SizableDialog, true, false, "Escape"}},
+            GetParam());
+    EXPECT_NE(e.editor.wait(20), -1);
+    setenv("ZANTRA_NOTEPAD", "false", 1);
+    e.start("lumet", {e.bank});
+    unsetenv("ZANTRA_NOTEPAD");
+    runRows(e, {{"Lumet's message when the viewer fails", "", "^Zantra Lumet$", Style::Fixed, true, true, "Return"}},
+            GetParam());
+    EXPECT_EQ(e.editor.wait(20), 1);
+}
+
+// The uploader: its progress window, paced by a gap so that it stays, its Cancel button and the message
+// after it; then a bank that is no bank.
+TEST_P(Outside, the_uploader_windows) {
+    DesktopEditor e(GetParam(), "", false);
+    ASSERT_TRUE(e.desk.ready());
+    e2e::writeFile(e.sandbox.windir + "/korvan.ini", "[configuration]\nmidiout=201\nuploadgap=1000\n");
+    e.start("dorvex", {e.bank});
+    // Cancel at (110, 56), 80 by 22.
+    runRows(e,
+            {{"Dorvex's progress window", "", "^Zantra Dorvex$", Style::Fixed, true, true, "click 150 67"},
+             {"Dorvex's message after Cancel", "", "^Zantra Dorvex$", Style::Fixed, true, true, "Return"}},
+            GetParam());
+    EXPECT_NE(e.editor.wait(20), -1);
+    std::string broken = e.sandbox.path("broken.cbk");
+    e2e::makeBank(broken, {"--count", "3", "--bad", "1"});
+    e.start("dorvex", {broken});
+    runRows(e, {{"Dorvex's message for a broken bank", "", "^Zantra Dorvex$", Style::Fixed, true, true, "Return"}},
+            GetParam());
+    EXPECT_NE(e.editor.wait(20), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, Outside, testing::Values("openbox", "icewm"));
+
+}  // namespace
