@@ -144,29 +144,6 @@ void BM_LongMessageToJackClient(benchmark::State& state) {
 }
 BENCHMARK(BM_LongMessageToJackClient)->Arg(16)->Arg(256)->Iterations(40)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A JACK client's own open, alone (the floor a program pays once to reach JACK): jack_client_open on a
-// server with the dummy driver at 48 kHz and a period of 128 frames, as time_jack_output.sh runs it.
-void BM_JackClientOpen(benchmark::State& state) {
-    jacktest::Server server(128);
-    if (!server.running()) {
-        state.SkipWithError("no JACK server");
-        return;
-    }
-    for (auto _ : state) {
-        jack_status_t status{};
-        auto start = Clock::now();
-        jack_client_t* client = jack_client_open("zantra-bench", JackNoStartServer, &status);
-        auto end = Clock::now();
-        if (!client) {
-            state.SkipWithError("the client did not open");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        jack_client_close(client);
-    }
-}
-BENCHMARK(BM_JackClientOpen)->Iterations(11)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-
 // A file of 31 seconds, 2700 notes on two tracks (one each 10.4 or 12.5 ms, the tempo changing every 400) played by the sequencer on a virtual device whose capture is a FIFO; each message's arrival
 // against its time in the file. Reported: the spread (largest minus smallest offset) and the 99th
 // percentile of the distance from the median offset.
