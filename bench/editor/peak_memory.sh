@@ -14,7 +14,6 @@ mkdir -m 700 "$work/xdg"
 export ZANTRA_WINDIR="$work/windows" ZANTRA_RUNTIME="$work/runtime" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/xdg"
 export QT_QPA_PLATFORM=offscreen ZANTRA_TRANSCRIPT="$work/transcript.txt" ZANTRA_MIDI="$work/devices.txt"
 printf 'out 2 201 "Virtual Wave Blaster" capture=%s\nin 2 202 "Virtual Keys"\n' "$work/capture.mid" > "$work/devices.txt"
-printf '[configuration]\nmidiout=201\nmidiin=202\n' > "$work/windows/korvan.ini"
 "$bin/mkbank" "$work/one.cbk" --demo --count 1 >/dev/null
 { for command in 109 110 112 113 114 115 170; do echo "command $command"; done
   for ((i = 0; i < 5000; i++)); do
@@ -29,6 +28,9 @@ peak() { /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null 2>&1 || true; cat "
 
 ratios=() editor=() bare=()
 for ((r = 0; r < runs; r++)); do
+  # Each run starts from the same settings: the editor saves its open panels on exit, and the commands
+  # above toggle them, so a kept file would close every other run's panels and monitor.
+  printf '[configuration]\nmidiout=201\nmidiin=202\n' > "$work/windows/korvan.ini"
   k=$(ZANTRA_SCRIPT="$work/script.txt" peak "$bin/korvan" "$work/one.cbk")
   b=$(peak "$bin/bare_window")
   editor+=("$k") bare+=("$b")

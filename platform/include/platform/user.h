@@ -426,8 +426,8 @@ BOOL DestroyMenu(HMENU menu);
 // Shows the menu at screen (x, y) and posts the chosen WM_COMMAND to owner.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, LPCRECT rect);
 
-// The clipboard: text only. SetClipboardData takes the block over; the layer keeps a copy of its text
-// and frees it, so the caller neither frees nor uses the block afterwards.
+// The clipboard: text only. SetClipboardData takes the block over; the layer keeps it until the
+// clipboard is emptied, so the caller neither frees nor uses the block afterwards.
 #define CF_TEXT 1
 BOOL OpenClipboard(HWND owner);
 BOOL EmptyClipboard();

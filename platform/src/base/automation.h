@@ -1,7 +1,9 @@
 // The automation interface inside the layer: the transcript, the script's answers and its steps.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform.h"
@@ -18,7 +20,7 @@ void loadScript(const std::string& text);
 
 // One transcript line: the fields joined by tabs. Tabs, line ends and other control bytes inside a
 // field are written as \t, \n, \r and \xHH, so that every event stays one line.
-void transcribe(const std::vector<std::string>& fields);
+void transcribe(std::initializer_list<std::string_view> fields);
 // A "script" line: what went wrong with a script line.
 void scriptProblem(const std::string& line, const std::string& what);
 

@@ -31,13 +31,23 @@ int descriptor() {
     return transcriptFd;
 }
 
-void escapeInto(std::string& out, const std::string& field) {
+bool escaped(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// A field as written: \t, \n and \r take two bytes, any other control byte four.
+size_t escapedSize(std::string_view field) {
+    size_t size = field.size();
+    for (unsigned char c : field)
+        if (escaped(c)) size += c == '\t' || c == '\n' || c == '\r' ? 1 : 3;
+    return size;
+}
+
+void escapeInto(std::string& out, std::string_view field) {
     static const char digits[] = "0123456789ABCDEF";
     for (unsigned char c : field) {
         if (c == '\t') out += "\\t";
         else if (c == '\n') out += "\\n";
         else if (c == '\r') out += "\\r";
-        else if (c < 0x20 || c == 0x7F) {
+        else if (escaped(c)) {
             out += "\\x";
             out += digits[c >> 4];
             out += digits[c & 15];
@@ -51,11 +61,18 @@ void escapeInto(std::string& out, const std::string& field) {
 
 namespace automation {
 
-void transcribe(const std::vector<std::string>& fields) {
+// The line is made at its final size, so that a long field (the clipboard's text) is held once more
+// only, not in the copies a growing string leaves behind.
+void transcribe(std::initializer_list<std::string_view> fields) {
+    size_t size = fields.size();
+    for (std::string_view field : fields) size += escapedSize(field);
     std::string line;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i) line += '\t';
-        escapeInto(line, fields[i]);
+    line.reserve(size);
+    bool first = true;
+    for (std::string_view field : fields) {
+        if (!first) line += '\t';
+        first = false;
+        escapeInto(line, field);
     }
     line += '\n';
     std::lock_guard lock(transcriptMutex);

@@ -4,9 +4,11 @@
 // `clipboard` writes the text into the transcript.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "automation.h"
 #include "automation_steps.h"
@@ -17,15 +19,25 @@
 namespace {
 
 bool clipboardOpen = false;
-bool hasText = false;
-std::string heldText;
+// The block last set, kept locked: the text is held once, in the program's block, not copied.
+HGLOBAL heldBlock = nullptr;
+std::string_view heldText;  // the block's text, up to its zero or its end
+
+void releaseHeld() {
+    if (heldBlock) {
+        GlobalUnlock(heldBlock);
+        GlobalFree(heldBlock);
+    }
+    heldBlock = nullptr;
+    heldText = {};
+}
 
 bool clipboardStep(HWND, const std::vector<std::string>& words, std::string& error) {
     if (words.size() != 1) {
         error = "expected: clipboard";
         return false;
     }
-    automation::transcribe({"clipboard", hasText ? heldText : std::string()});
+    automation::transcribe({"clipboard", heldText});
     return true;
 }
 
@@ -39,23 +51,25 @@ BOOL OpenClipboard(HWND) {
 
 BOOL EmptyClipboard() {
     if (!clipboardOpen) return FALSE;
-    heldText.clear();
-    hasText = false;
+    releaseHeld();
     return TRUE;
 }
 
 HGLOBAL SetClipboardData(UINT format, HGLOBAL data) {
     if (!clipboardOpen || format != CF_TEXT || !data) return nullptr;
+    if (data == heldBlock) return data;
     const char* text = static_cast<const char*>(GlobalLock(data));
     if (!text) return nullptr;
-    // The text ends at its zero, or at the end of the block when it has none.
-    DWORD size = GlobalSize(data);
-    heldText.assign(text, strnlen(text, size));
-    hasText = true;
-    GlobalUnlock(data);
-    GlobalFree(data);
-    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        application->clipboard()->setText(wm::toDesktopText(heldText));
+    releaseHeld();
+    heldBlock = data;
+    heldText = std::string_view(text, strnlen(text, GlobalSize(data)));
+    // The desktop gets the text as UTF-8 bytes, which Qt hands out as they are and decodes when asked
+    // for a QString: half the memory of the UTF-16 copy that setText would keep.
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        auto* mime = new QMimeData;
+        mime->setData(QStringLiteral("text/plain"), wm::toDesktopUtf8(heldText));
+        application->clipboard()->setMimeData(mime);
+    }
     return data;
 }
 
@@ -67,7 +81,7 @@ BOOL CloseClipboard() {
 
 namespace controls {
 std::string clipboardText() {
-    std::string text = heldText;
+    std::string text(heldText);
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QString desktop = application->clipboard()->text();
         if (!desktop.isEmpty()) text = wm::fromDesktopText(desktop);

@@ -1,6 +1,7 @@
 // Windows-1252 both ways: the programs' 8-bit text drawn, typed, pasted and shown in titles.
 #include "codepage.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace wm {
@@ -32,6 +33,30 @@ QString toDesktopText(const std::string& text) {
     QString out;
     out.reserve(static_cast<qsizetype>(text.size()));
     for (char c : text) out.append(QChar(characterOfCode(static_cast<unsigned char>(c))));
+    return out;
+}
+
+QByteArray toDesktopUtf8(std::string_view text) {
+    qsizetype size = 0;
+    for (char c : text) {
+        char16_t character = characterOfCode(static_cast<unsigned char>(c));
+        size += character < 0x80 ? 1 : character < 0x800 ? 2 : 3;
+    }
+    QByteArray out(size, Qt::Uninitialized);
+    char* at = out.data();
+    for (char c : text) {
+        char16_t character = characterOfCode(static_cast<unsigned char>(c));
+        if (character < 0x80) {
+            *at++ = static_cast<char>(character);
+        } else if (character < 0x800) {
+            *at++ = static_cast<char>(0xC0 | (character >> 6));
+            *at++ = static_cast<char>(0x80 | (character & 0x3F));
+        } else {
+            *at++ = static_cast<char>(0xE0 | (character >> 12));
+            *at++ = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (character & 0x3F));
+        }
+    }
     return out;
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+class QByteArray;
 class QString;
 
 namespace wm {
@@ -15,5 +17,8 @@ int codeOfCharacter(char32_t character);
 // code page lacks becomes '?'.
 QString toDesktopText(const std::string& text);
 std::string fromDesktopText(const QString& text);
+// Program text as UTF-8, for a long text that the desktop takes as bytes (the clipboard's): half the size
+// of the QString for Latin text.
+QByteArray toDesktopUtf8(std::string_view text);
 
 }  // namespace wm

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -280,14 +281,29 @@ TEST_F(QtInput, an_edit_field_pastes_the_desktops_clipboard_line_and_copied_text
         GetWindowText(field, text, sizeof text);
         EXPECT_EQ(std::string(text), c.field) << c.clipboard;
     }
-    ASSERT_TRUE(OpenClipboard(hwnd));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 8);
-    memcpy(GlobalLock(block), "\x80 \xFC", 4);
-    GlobalUnlock(block);
-    SetClipboardData(CF_TEXT, block);
-    CloseClipboard();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("€ ü"));
+    // Each block replaces the one before, which the layer frees; a block without its zero ends at its end.
+    // Other programs get the text as UTF-8 bytes.
+    struct Copy {
+        const char* bytes;  // 8-bit
+        DWORD size;
+        const char* desktop;  // UTF-8
+    } copies[] = {
+        {"first\n", 7, "first\n"},
+        {"\x80 \xFC", 4, "€ ü"},
+        {"no zero", 7, "no zero"},
+        {"\x81\x9F\xFF", 4, "\xC2\x81Ÿÿ"},
+    };
+    for (const Copy& c : copies) {
+        ASSERT_TRUE(OpenClipboard(hwnd));
+        if (c.bytes == copies[0].bytes) EmptyClipboard();
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, c.size);
+        memcpy(GlobalLock(block), c.bytes, c.size);
+        GlobalUnlock(block);
+        EXPECT_EQ(SetClipboardData(CF_TEXT, block), block);
+        CloseClipboard();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.desktop)) << c.desktop;
+        EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/plain"), QByteArray(c.desktop)) << c.desktop;
+    }
     DestroyWindow(field);
 }
 
