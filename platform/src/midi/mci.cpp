@@ -50,6 +50,8 @@ bool sleepUntilUnless(std::atomic<uint32_t>& word, Clock::time_point time) {
     auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
     timespec deadline{static_cast<time_t>(since / 1000000000), static_cast<long>(since % 1000000000)};
     while (word.load(std::memory_order_acquire) == 0) {
+        // A time already passed (a play's first events, or events behind) needs no trip into the kernel.
+        if (Clock::now() >= time) return true;
         // Returns at once when the word is no longer 0; EINTR and spurious wake-ups go round again.
         if (syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_BITSET | FUTEX_PRIVATE_FLAG, 0u,
                     &deadline, nullptr, FUTEX_BITSET_MATCH_ANY) == -1 &&
