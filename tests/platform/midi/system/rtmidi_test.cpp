@@ -118,7 +118,9 @@ TEST_F(JackTest, a_patch_and_a_whole_bank_arrive_byte_exact_at_the_pace_of_the_w
     EXPECT_GE(took, std::chrono::microseconds(16281600));
     EXPECT_EQ(midiOutShortMsg(out, 0x7F3C91), MMSYSERR_NOERROR);
     arrived = synth.collect(bank.size() + 3, 10s, 1);
-    ASSERT_EQ(arrived.size(), 193u);
+    std::string sizes;
+    for (const auto& a : arrived) sizes += std::to_string(a.bytes.size()) + " ";
+    ASSERT_EQ(arrived.size(), 193u) << "sizes in order: " << sizes << "; late cycles: " << synth.xruns();
     Bytes joined;
     for (size_t i = 0; i < 192; ++i) {
         EXPECT_EQ(arrived[i].bytes.size(), 265u) << "message " << i;
