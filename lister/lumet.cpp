@@ -1,4 +1,6 @@
 // Lumet, the bank lister: turns a CBK file into a text table of its patches and shows it in the text viewer.
+#include <string.h>
+
 #include "platform.h"
 
 #include "common/patchrecord.h"
@@ -24,6 +26,10 @@ static HGLOBAL bankMemory;
 static unsigned char* bank;
 static LONG bankSize;
 static char line[LINE_SIZE];  // one line of the listing at a time
+// The whole listing, written at once: the title, the two header lines, a row for each record, the total.
+#define LISTING_SIZE (LINE_SIZE * (MAX_PATCHES + 4))
+static char listing[LISTING_SIZE];
+static int listingLength;
 static WORD cleanUpState;
 
 // Shows the coded message, undoes what the clean-up state says and ends the run (exit code 1).
@@ -50,9 +56,22 @@ static int failWith(const char* message) {
     return EXIT_AFTER_ERROR;
 }
 
-// Writes one line of the listing, its length without the terminating 0: 0, or -1 when not all of it was written.
-static int writeLine(const char* text, int length) {
-    return _lwrite(listingFile, text, length) == (UINT)length ? 0 : -1;
+// Adds one line of the listing, its length without the terminating 0.
+static void addLine(const char* text, int length) {
+    memcpy(listing + listingLength, text, length);
+    listingLength += length;
+}
+
+// Writes the listing: the count of its bytes that were written, all of them unless a write failed.
+// A short write (a full disk) is continued; the next write then reports what stopped it.
+static int writeListing() {
+    int written = 0;
+    while (written < listingLength) {
+        UINT count = _lwrite(listingFile, listing + written, listingLength - written);
+        if (count == (UINT)-1 || count == 0) break;
+        written += (int)count;
+    }
+    return written;
 }
 
 // Starts the viewer on the listing file and deletes the file: 0, or -1 when the viewer could not be
@@ -114,16 +133,26 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
     if (listingFile == HFILE_ERROR) return failWith("Unable to create file! (E10)");
     cleanUpState = LISTING_OPEN_MEMORY;
 
-    if (writeLine(line, titleLength) != 0) return failWith("Unable to write to file! (E11)");
-    if (writeLine(columnHeader, sizeof columnHeader - 1) != 0) return failWith("Unable to write to file! (E11)");
-    if (writeLine(ruleLine, sizeof ruleLine - 1) != 0) return failWith("Unable to write to file! (E12)");
+    // Each error code stands for the lines it covers, as if each line were written on its own: the
+    // first byte that was not written lies in the line whose write would have failed.
+    addLine(line, titleLength);
+    addLine(columnHeader, sizeof columnHeader - 1);
+    int headerEnd = listingLength;
+    addLine(ruleLine, sizeof ruleLine - 1);
+    int ruleEnd = listingLength;
     fillSampleNames();
     for (int i = 0; i < bankSize / PATCH_SIZE; i++) {
         int rowLength = formatRow(bank + i * PATCH_SIZE, line);
-        if (writeLine(line, rowLength) != 0) return failWith("Unable to write to file! (E13)");
+        addLine(line, rowLength);
     }
+    int rowsEnd = listingLength;
     int totalLength = wsprintf(line, "\r\n Total number of patches listed : %d\r\n", (int)(bankSize / PATCH_SIZE));
-    if (writeLine(line, totalLength) != 0) return failWith("Unable to write to file! (E14)");
+    addLine(line, totalLength);
+    int written = writeListing();
+    if (written < headerEnd) return failWith("Unable to write to file! (E11)");
+    if (written < ruleEnd) return failWith("Unable to write to file! (E12)");
+    if (written < rowsEnd) return failWith("Unable to write to file! (E13)");
+    if (written < listingLength) return failWith("Unable to write to file! (E14)");
 
     // A close that fails may have lost the end of the listing: reported like a failed write.
     int closed = _lclose(listingFile);

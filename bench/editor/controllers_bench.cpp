@@ -27,7 +27,7 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "window_internal.h"
-#include "../scratch.h"
+#include "../editor_setup.h"
 
 namespace {
 
@@ -99,54 +99,27 @@ void BM_KnobTurnedForTenSeconds(benchmark::State& state) {
 }
 BENCHMARK(BM_KnobTurnedForTenSeconds)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-HWND createParent() {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "ControllersBench";
-    RegisterClass(&wc);
-    return CreateWindow("ControllersBench", "Controllers", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                        nullptr, nullptr, nullptr);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string dir = bench::scratchFolder("korvan-controllers");
     capturePath = dir + "/capture.mid";
-    std::ofstream(dir + "/devices.txt") << "out 2 201 \"Virtual Wave Blaster\" rate=31250 capture=" << capturePath
-                                        << "\nin 2 202 \"Virtual Keys\"\n";
-    setenv("ZANTRA_MIDI", (dir + "/devices.txt").c_str(), 1);
-    setenv("ZANTRA_RUNTIME", (dir + "/runtime").c_str(), 1);
-    setenv("ZANTRA_WINDIR", dir.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    bench::editorEnvironment(dir, bench::virtualOutput(capturePath, " rate=31250") + bench::virtualInput());
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     wm::startQueue();
 
-    static const unsigned char head[7] = {0xF0, 0x18, 0x04, 0x00, 0x01, 0x05, 0x00};
-    std::copy(head, head + 7, working);
-    working[PATCH_SIZE - 1] = 0xF7;
+    bench::blankPatch(working, 5);
     std::copy(working, working + PATCH_SIZE, reference);
     workingPatch = working;
     referencePatch = reference;
-    registerWindowClasses(nullptr);
-    mainWindow = createParent();
-    for (int gadget = 0; gadget < GADGET_COUNT; ++gadget) {
-        const GadgetDef& def = gadgetTable[gadget];
-        gadgetHandle[gadget] = CreateWindow(def.className, NULL, WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE,
-                                            gadgetPosition[gadget].x, gadgetPosition[gadget].y, def.width,
-                                            def.height, mainWindow, NULL, nullptr, NULL);
-    }
+    bench::createGadgets("ControllersBench");
     if (allocateTransmissionBuffer() != 0 || allocateHistory() != 0) return 1;
     startHistory();
     controllerMappings[0] = {0, 74, 61};  // Source 1 Volume on controller 74 of channel 1
     // UNMAPPED=1 in the environment: the same messages on the plain thru, for comparison.
     mappingCount = getenv("UNMAPPED") ? 0 : 1;
-    midiin = 202;
-    midiout = 201;
-    openMidiInput(gadgetHandle[STAFF_GADGET]);
-    openMidiOutput(gadgetHandle[STAFF_GADGET]);
-    if (!midiOutHandle || !midiInHandle) {
+    if (!bench::openVirtualPorts()) {
         std::fprintf(stderr, "the virtual devices did not open\n");
         return 1;
     }

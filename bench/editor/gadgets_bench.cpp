@@ -2,7 +2,6 @@
 // output's capture and the finished repaint; each gadget's full paint; the thru from a note arriving on
 // the input to its last byte in the capture. Offscreen, in one process, against the 16.7 ms of a 60 Hz frame.
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
 
 #include <QApplication>
 
@@ -20,17 +19,14 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "window_internal.h"
-#include "../scratch.h"
+#include "../editor_setup.h"
 
 namespace {
 
 std::string capturePath;
 unsigned char patch[PATCH_SIZE];
 
-long captureSize() {
-    struct stat info {};
-    return stat(capturePath.c_str(), &info) == 0 ? (long)info.st_size : 0;
-}
+long captureSize() { return bench::fileSize(capturePath); }
 
 void drain() {
     MSG msg;
@@ -82,46 +78,20 @@ void BM_ThruNoteToCapture(benchmark::State& state) {
 }
 BENCHMARK(BM_ThruNoteToCapture)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-HWND createParent() {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "GadgetBench";
-    RegisterClass(&wc);
-    return CreateWindow("GadgetBench", "Gadgets", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                        nullptr, nullptr);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string dir = bench::scratchFolder("korvan-gadgets");
     capturePath = dir + "/capture.mid";
-    std::ofstream(dir + "/devices.txt") << "out 2 201 \"Virtual Wave Blaster\" capture=" << capturePath
-                                        << "\nin 2 202 \"Virtual Keys\"\n";
-    setenv("ZANTRA_MIDI", (dir + "/devices.txt").c_str(), 1);
-    setenv("ZANTRA_RUNTIME", (dir + "/runtime").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    bench::editorEnvironment(dir, bench::virtualOutput(capturePath, "") + bench::virtualInput());
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     wm::startQueue();
 
-    static const unsigned char head[7] = {0xF0, 0x18, 0x04, 0x00, 0x01, 0x05, 0x00};
-    std::copy(head, head + 7, patch);
-    patch[PATCH_SIZE - 1] = 0xF7;
+    bench::blankPatch(patch, 5);
     workingPatch = patch;
-    registerWindowClasses(nullptr);
-    mainWindow = createParent();
-    for (int gadget = 0; gadget < GADGET_COUNT; ++gadget) {
-        const GadgetDef& def = gadgetTable[gadget];
-        gadgetHandle[gadget] = CreateWindow(def.className, NULL, WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE,
-                                            gadgetPosition[gadget].x, gadgetPosition[gadget].y, def.width,
-                                            def.height, mainWindow, NULL, nullptr, NULL);
-    }
-    midiin = 202;
-    midiout = 201;
-    openMidiInput(gadgetHandle[STAFF_GADGET]);
-    openMidiOutput(gadgetHandle[STAFF_GADGET]);
-    if (!midiOutHandle || !midiInHandle) {
+    bench::createGadgets("GadgetBench");
+    if (!bench::openVirtualPorts()) {
         std::fprintf(stderr, "the virtual devices did not open\n");
         return 1;
     }

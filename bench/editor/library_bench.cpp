@@ -26,22 +26,13 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "windowing.h"
-#include "../scratch.h"
+#include "../editor_setup.h"
 
 namespace {
 
 std::string directory;
 std::string bankPath;
-char instance;
-
-void pumpUntilIdle() {
-    MSG msg;
-    while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
-        if (translateLibraryKey(&msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
+using bench::pumpUntilIdle;
 
 // 192 framed records with names and samples that differ, numbered 0 to 191.
 void writeBank() {
@@ -69,24 +60,13 @@ void prepareEnvironment() {
     directory = bench::scratchFolder("korvan-library");
     bankPath = directory + "/bank.cbk";
     writeBank();
-    std::ofstream(directory + "/devices.txt") << "out 2 201 \"Virtual Wave Blaster\"\n";
-    setenv("ZANTRA_MIDI", (directory + "/devices.txt").c_str(), 1);
-    setenv("ZANTRA_RUNTIME", (directory + "/runtime").c_str(), 1);
-    setenv("ZANTRA_WINDIR", directory.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::ofstream(directory + "/script.txt") << "wait 3600000\n";
-    setenv("ZANTRA_SCRIPT", (directory + "/script.txt").c_str(), 1);
-    setenv("ZANTRA_TRANSCRIPT", (directory + "/transcript.txt").c_str(), 1);
+    bench::editorEnvironment(directory, bench::virtualOutput(""));
+    bench::underWaitingScript(directory);
 }
 
+// The main window with the bank's first patch loaded from it.
 bool startEditor() {
-    instanceHandle = reinterpret_cast<HINSTANCE>(&instance);
-    if (!registerWindowClasses(instanceHandle)) return false;
-    midiout = 201;
-    mainWindow = CreateWindow(MAIN_CLASS, PROGRAM_TITLE, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640, 480, NULL,
-                              NULL, instanceHandle, NULL);
-    if (!mainWindow) return false;
-    ShowWindow(mainWindow, SW_SHOWNORMAL);
+    if (!bench::startMainWindow()) return false;
     lstrcpy(openBankPath, bankPath.c_str());
     std::ifstream bank(bankPath, std::ios::binary);
     bank.read(reinterpret_cast<char*>(workingPatch), PATCH_SIZE);
@@ -138,18 +118,24 @@ void BM_SaveBankOf192Patches(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveBankOf192Patches)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
+// The bank read whole into buffer and written to a new file copy, which is then synced.
+bool copyAndSync(const std::string& copy, std::vector<char>& buffer) {
+    int in = open(bankPath.c_str(), O_RDONLY);
+    ssize_t got = read(in, buffer.data(), buffer.size());
+    close(in);
+    int out = open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    bool written = got > 0 && write(out, buffer.data(), (size_t)got) == got;
+    fsync(out);
+    close(out);
+    return written;
+}
+
 // What `cp bank copy && sync copy` does to the bytes: read the bank, write a new file, fsync it.
 void BM_CopyAndSyncOfTheSameBank(benchmark::State& state) {
     std::string copy = directory + "/copy.cbk";
     std::vector<char> buffer(MAX_BANK_SIZE + 1);
     for (auto _ : state) {
-        int in = open(bankPath.c_str(), O_RDONLY);
-        ssize_t got = read(in, buffer.data(), buffer.size());
-        close(in);
-        int out = open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (got <= 0 || write(out, buffer.data(), (size_t)got) != got) state.SkipWithError("the copy failed");
-        fsync(out);
-        close(out);
+        if (!copyAndSync(copy, buffer)) state.SkipWithError("the copy failed");
     }
 }
 BENCHMARK(BM_CopyAndSyncOfTheSameBank)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
@@ -166,13 +152,7 @@ void BM_SaveAgainstCopyAndSyncPaired(benchmark::State& state) {
         auto start = std::chrono::steady_clock::now();
         if (saveLibraryBank(mainWindow, OPEN_BANK) != 0) state.SkipWithError("the save failed");
         auto saved = std::chrono::steady_clock::now();
-        int in = open(bankPath.c_str(), O_RDONLY);
-        ssize_t got = read(in, buffer.data(), buffer.size());
-        close(in);
-        int out = open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (got <= 0 || write(out, buffer.data(), (size_t)got) != got) state.SkipWithError("the copy failed");
-        fsync(out);
-        close(out);
+        if (!copyAndSync(copy, buffer)) state.SkipWithError("the copy failed");
         auto copied = std::chrono::steady_clock::now();
         saving += std::chrono::duration<double>(saved - start).count();
         copying += std::chrono::duration<double>(copied - saved).count();
@@ -187,18 +167,5 @@ BENCHMARK(BM_SaveAgainstCopyAndSyncPaired)->Unit(benchmark::kMicrosecond)->MinTi
 
 int main(int argc, char** argv) {
     prepareEnvironment();
-    automation::start();
-    windowing::start(argv[0]);
-    if (!startEditor()) {
-        std::fprintf(stderr, "the editor's main window did not open\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    workingPatch[0] = 0;
-    DestroyWindow(mainWindow);
-    pumpUntilIdle();
-    windowing::stop();
-    return 0;
+    return bench::runOnMainWindow(argc, argv, startEditor);
 }

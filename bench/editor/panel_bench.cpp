@@ -7,7 +7,6 @@
 //   first complete paint (no message left), beside a bare Qt dialog with one widget for each of that
 //   template's controls, shown and painted, in the same run.
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,61 +34,31 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "windowing.h"
-#include "../scratch.h"
+#include "../editor_setup.h"
 
 namespace {
 
 std::string capturePath;
-char instance;
 
-long captureSize() {
-    struct stat info {};
-    return stat(capturePath.c_str(), &info) == 0 ? (long)info.st_size : 0;
-}
+long captureSize() { return bench::fileSize(capturePath); }
 
-HACCEL accelerators;
-
-// As the editor's message loop: the main window's keys whichever window has the focus.
-void pumpUntilIdle() {
-    MSG msg;
-    while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
-        if (accelerators && TranslateAccelerator(mainWindow, accelerators, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
+using bench::pumpUntilIdle;
 
 void prepareEnvironment() {
     std::string dir = bench::scratchFolder("korvan-panels");
     capturePath = dir + "/capture.mid";
-    std::ofstream(dir + "/devices.txt") << "out 2 201 \"Virtual Wave Blaster\" capture=" << capturePath << "\n";
-    setenv("ZANTRA_MIDI", (dir + "/devices.txt").c_str(), 1);
-    setenv("ZANTRA_RUNTIME", (dir + "/runtime").c_str(), 1);
-    setenv("ZANTRA_WINDIR", dir.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Headless as under a test script, which waits while the benchmarks run.
-    std::ofstream(dir + "/script.txt") << "wait 3600000\n";
-    setenv("ZANTRA_SCRIPT", (dir + "/script.txt").c_str(), 1);
-    setenv("ZANTRA_TRANSCRIPT", (dir + "/transcript.txt").c_str(), 1);
+    bench::editorEnvironment(dir, bench::virtualOutput(capturePath));
+    bench::underWaitingScript(dir);
 }
 
 // The main window with a patch loaded as a load leaves it, Volume of source 1 at 64.
 bool startEditor() {
-    instanceHandle = reinterpret_cast<HINSTANCE>(&instance);
-    if (!registerWindowClasses(instanceHandle)) return false;
-    midiout = 201;
-    mainWindow = CreateWindow(MAIN_CLASS, PROGRAM_TITLE, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640, 480, NULL,
-                              NULL, instanceHandle, NULL);
-    if (!mainWindow || !midiOutHandle) return false;
-    ShowWindow(mainWindow, SW_SHOWNORMAL);
-    static const unsigned char head[7] = {0xF0, 0x18, 0x04, 0x00, 0x01, 0x00, 0x00};
-    memcpy(workingPatch, head, sizeof head);
-    workingPatch[PATCH_SIZE - 1] = 0xF7;
+    if (!bench::startMainWindow()) return false;
+    bench::blankPatch(workingPatch, 0);
     workingPatch[61] = 64;
     memcpy(referencePatch, workingPatch, PATCH_SIZE);
     bankIndex.lastIndex = 0;
     lstrcpy(bankIndex.names[0], " Bench");
-    accelerators = LoadAccelerators(instanceHandle, MAKEINTRESOURCE(IDA_MAIN));
     pumpUntilIdle();
     return true;
 }
@@ -133,7 +102,7 @@ void pumpUntilCaptured(long size) {
     MSG msg;
     while (captureSize() < size) {
         if (!PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) continue;
-        if (TranslateAccelerator(mainWindow, accelerators, &msg)) continue;
+        if (TranslateAccelerator(mainWindow, bench::mainAccelerators(), &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
@@ -221,18 +190,5 @@ BENCHMARK(BM_OpenBareQtDialogWithAsManyWidgets)->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv) {
     prepareEnvironment();
-    automation::start();
-    windowing::start(argv[0]);
-    if (!startEditor()) {
-        std::fprintf(stderr, "the editor's main window or its virtual output did not open\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    workingPatch[0] = 0;  // nothing to put back into the synthesiser
-    DestroyWindow(mainWindow);
-    pumpUntilIdle();
-    windowing::stop();
-    return 0;
+    return bench::runOnMainWindow(argc, argv, startEditor);
 }

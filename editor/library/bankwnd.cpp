@@ -139,7 +139,9 @@ static void closeBankWindow(HWND mainWindow) {
 
 void toggleBankWindow(HWND mainWindow) {
     if (bankWindow) {
-        if (libraryChangePrompt(mainWindow) != 0) return;
+        // Asked over the window it is closed from, so that the question is the active window there.
+        HWND asking = GetActiveWindow() == bankWindow ? bankWindow : mainWindow;
+        if (libraryChangePrompt(asking) != 0) return;
         closeBankWindow(mainWindow);
         return;
     }

@@ -124,13 +124,15 @@ std::vector<unsigned long> shownWindows(const Desktop& desk, const std::string& 
 
 // The newest shown window whose name matches and that is not one of those shown before, waiting up to
 // 10 s (a message box has its program's name, as the main window may have; a program's windows take
-// rising ids).
-unsigned long newWindow(const Desktop& desk, const std::string& namePattern, const std::vector<unsigned long>& before) {
+// rising ids). A row of a fixed window takes only a window that keeps its size: never the main window.
+unsigned long newWindow(const Desktop& desk, const XView& x, const Row& row, const std::vector<unsigned long>& before) {
     auto deadline = Clock::now() + std::chrono::seconds(10);
+    bool fixed = row.style == Style::Fixed || row.style == Style::FixedMinimise;
     do {
         unsigned long newest = 0;
-        for (unsigned long id : shownWindows(desk, namePattern))
-            if (std::find(before.begin(), before.end(), id) == before.end()) newest = std::max(newest, id);
+        for (unsigned long id : shownWindows(desk, row.title))
+            if (std::find(before.begin(), before.end(), id) == before.end() && (!fixed || x.keepsItsSize(id)))
+                newest = std::max(newest, id);
         if (newest) return newest;
         pause(50);
     } while (Clock::now() < deadline);
@@ -184,7 +186,7 @@ void runRows(DesktopEditor& e, const std::vector<Row>& rows, const std::string& 
             e.desk.key(row.open);
         }
         if (row.shownBefore) before.clear();
-        unsigned long window = newWindow(e.desk, row.title, before);
+        unsigned long window = newWindow(e.desk, x, row, before);
         ASSERT_TRUE(window) << row.title << " did not show";
         expectRow(e, x, row, window, windowManager);
         before = i + 1 < rows.size() ? shownWindows(e.desk, rows[i + 1].title) : std::vector<unsigned long>{};
@@ -197,6 +199,10 @@ void runRows(DesktopEditor& e, const std::vector<Row>& rows, const std::string& 
                 e.desk.key(row.close);
             }
             ASSERT_TRUE(e.desk.windowGone(window)) << row.close << " did not close it";
+            // As a person does, the next key comes once another window has taken the activation.
+            auto deadline = Clock::now() + std::chrono::seconds(3);
+            while (Clock::now() < deadline && (x.active() == window || !x.active() || !x.viewable(x.active())))
+                pause(20);
         }
     }
 }
@@ -219,7 +225,8 @@ const std::vector<Row> editorRows = {
     {"General settings", "F10", "^General settings$", Style::Fixed, true, true, "F10"},
     {"the MIDI monitor", "ctrl+k", "^MIDI Monitor$", Style::Fixed, true, true, "ctrl+k"},
     {"Upload Gap", "alt+v u", "^Upload Gap$", Style::Fixed, true, true, "Escape"},
-    {"Midi Out Configuration", "alt+o c", "^Midi Out Configuration$", Style::Fixed, true, true, "Return"},
+    {"Midi In Configuration", "alt+o c", "^Midi In Configuration$", Style::Fixed, true, true, "Return"},
+    {"Midi Out Configuration after it", "", "^Midi Out Configuration$", Style::Fixed, true, true, "Return"},
     {"About", "alt+h a", "^About Korvan$", Style::Fixed, true, true, "Return"},
     {"the librarian", "ctrl+j", "^Librarian", Style::FixedMinimise, true, true, "alt+F4"},
     {"Mutation Degree", "alt+s d", "^Mutation Degree$", Style::Fixed, true, true, "Escape"},
@@ -229,11 +236,33 @@ const std::vector<Row> editorRows = {
     {"Controller Mappings", "alt+c m", "^Controller Mappings$", Style::Fixed, true, true, "Return"},
     {"Learn with no control moved: its message box", "ctrl+r", "^Zantra Korvan$", Style::Fixed, true, true, "Return"},
     {"the CBK file chooser (Qt's own dialog, sized by the user)", "F2", "^Select CBK file$", Style::SizableDialog, true, false, "Escape"},
+    {"Run Mixer that cannot start: its message box", "F12", "^Zantra Korvan$", Style::Fixed, true, true, "Return"},
+    {"the application chooser after it (Qt's own dialog)", "", "^Select Mixer Application$", Style::SizableDialog,
+     true, false, "Escape"},
+    {"help without a viewer: its message box", "F1", "^Zantra Korvan$", Style::Fixed, true, true, "Return"},
+    {"the lister started by List Selected CBK: its message when the viewer fails", "ctrl+l", "^Zantra Lumet$",
+     Style::Fixed, true, true, "Return"},
+    // The editor holds the mouse while the uploader runs: Esc is the uploader's Cancel here.
+    {"the uploader started by Post Selected CBK: its progress window", "ctrl+p", "^Zantra Dorvex$", Style::Fixed, true,
+     true, "Escape"},
+    {"the uploader's message after Cancel", "", "^Zantra Dorvex$", Style::Fixed, true, true, "Return"},
 };
 
+// The viewers fail at once and the mixer is missing, so that they say so; an input device, and a gap that
+// keeps the uploader's window up.
 TEST_P(Outside, the_editor_windows_and_dialogs) {
-    DesktopEditor e(GetParam());
+    DesktopEditor e(GetParam(), "", false);
     ASSERT_TRUE(e.desk.ready());
+    e2e::writeFile(e.sandbox.path("devices.txt"), korvan::outputDevice("Virtual Wave Blaster", e.sandbox.path("capture.mid")) +
+                                                      "in 2 202 \"Virtual Keys\"\n");
+    e2e::writeFile(e.sandbox.windir + "/korvan.ini",
+                   "[configuration]\nmidiout=201\nmidiin=202\nuploadgap=1000\nmixer=/nonexistent/mixer\n"
+                   "[options]\nwarnings=0\n");
+    setenv("ZANTRA_NOTEPAD", "false", 1);
+    setenv("ZANTRA_HELPVIEWER", "false", 1);
+    e.start();
+    unsetenv("ZANTRA_NOTEPAD");
+    unsetenv("ZANTRA_HELPVIEWER");
     runRows(e, editorRows, GetParam());
     unsigned long main = e.desk.waitForWindow("^Zantra Korvan - ");
     EXPECT_EQ(e.close(main), 0);
@@ -242,6 +271,7 @@ TEST_P(Outside, the_editor_windows_and_dialogs) {
 // After a patch is loaded: the dialogs' range errors, the dialogs that follow a choice, and the change
 // question, each message box closed back to the window it belongs to.
 const std::vector<Row> editorMessageRows = {
+    {"Load Patch at the start", "", "^Load Patch$", Style::Fixed, true, true, "Return"},
     {"Upload Gap", "alt+v u", "^Upload Gap$", Style::Fixed, true, true, ""},
     {"Upload Gap's range error", "f Return", "^Zantra Korvan$", Style::Fixed, true, true, "Return"},
     {"Upload Gap after the error", "", "^Upload Gap$", Style::Fixed, true, true, "Escape", true},
@@ -252,6 +282,9 @@ const std::vector<Row> editorMessageRows = {
     {"Blend, after the patch is chosen", "", "^Blend$", Style::Fixed, true, true, "Escape"},
     {"the MIDI file chooser (Qt's own dialog)", "alt+e e", "^Select MIDI file$", Style::SizableDialog, true, false,
      "Escape"},
+    {"the librarian", "ctrl+j", "^Librarian", Style::FixedMinimise, true, true, ""},
+    {"its question when it closes with a changed bank", "ctrl+Down alt+F4", "^Zantra Korvan$", Style::Fixed, true, true,
+     "n"},
     {"Patch Name, for a change with the warning on", "alt+o w ctrl+n", "^Patch Name$", Style::Fixed, true, true,
      "x Return"},
     {"the change question at Alt+F4", "alt+F4", "^Zantra Korvan$", Style::Fixed, true, true, "Escape"},
@@ -260,9 +293,9 @@ const std::vector<Row> editorMessageRows = {
 TEST_P(Outside, the_editor_message_boxes_and_the_dialogs_after_a_choice) {
     DesktopEditor e(GetParam());
     ASSERT_TRUE(e.desk.ready());
-    unsigned long main = e.loadFirstPatch();
-    ASSERT_TRUE(main);
     runRows(e, editorMessageRows, GetParam());
+    unsigned long main = e.desk.waitForWindow("^Zantra Korvan - ");
+    ASSERT_TRUE(main);
     e.desk.activate(main);
     e.desk.key("alt+F4");
     ASSERT_TRUE(e.desk.waitForWindow("^Zantra Korvan$"));
@@ -288,6 +321,27 @@ TEST_P(Outside, the_editor_boxes_of_a_bad_start) {
     e.start();
     runRows(e, editorFaultRows, GetParam());
     EXPECT_NE(e.editor.wait(20), -1) << "No ends the editor";
+}
+
+// An unsaved change kept when the editor was ended by a signal: the question at the next start, before
+// Load Patch (the main window shows only after the start's dialogs).
+TEST_P(Outside, the_editor_recovery_question_after_an_ending_signal) {
+    DesktopEditor e(GetParam());
+    ASSERT_TRUE(e.desk.ready());
+    runRows(e,
+            {{"Load Patch at the start", "", "^Load Patch$", Style::Fixed, true, true, "Return"},
+             {"Patch Name, for a change", "ctrl+n", "^Patch Name$", Style::Fixed, true, true, "x Return"}},
+            GetParam());
+    kill(e.editor.pid(), SIGTERM);
+    ASSERT_EQ(e.editor.wait(20), 0);
+    e.start();
+    runRows(e,
+            {{"the recovery question at the next start", "", "^Zantra Korvan$", Style::Fixed, true, true, "n"},
+             {"Load Patch after it", "", "^Load Patch$", Style::Fixed, true, true, "Return"}},
+            GetParam());
+    unsigned long main = e.desk.waitForWindow("^Zantra Korvan - ");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(e.close(main), 0);
 }
 
 // The lister: its bank chooser when started without a bank, and its message when the viewer fails.

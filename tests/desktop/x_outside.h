@@ -27,6 +27,7 @@ public:
     Box area(unsigned long window) const;
     Box frame(unsigned long window) const;
     Box screen() const;
+    bool keepsItsSize(unsigned long window) const;  // equal minimum and maximum sizes in WM_NORMAL_HINTS
     unsigned long active() const;  // _NET_ACTIVE_WINDOW of the root
     // _NET_WM_ALLOWED_ACTIONS, without the "_NET_WM_ACTION_" of each name: "MINIMIZE", "RESIZE", ...
     std::vector<std::string> allowedActions(unsigned long window) const;

@@ -279,9 +279,9 @@ TEST(Lumet, a_cancelled_dialog_leaves_no_file_and_starts_nothing) {
 }
 
 TEST(Lumet, reports_each_failed_read_or_write_with_its_code_and_keeps_the_listing_file) {
-    // Of the seam's calls, the bank is open 1 and close 1, the listing open 2 and close 2; writes:
-    // title 1, column header 2, rule 3, rows 4 and 5, total 6. The temporary name is made before
-    // the listing is opened, so even a failed open leaves its (empty) file behind.
+    // Of the seam's calls, the bank is open 1 and close 1, the listing open 2 and close 2. The
+    // temporary name is made before the listing is opened, so even a failed open leaves its (empty)
+    // file behind.
     struct Case {
         const char* faults;
         const char* message;
@@ -291,11 +291,7 @@ TEST(Lumet, reports_each_failed_read_or_write_with_its_code_and_keeps_the_listin
         {"read:1", "Unable to read file! (E07)", false},
         {"open:2", "Unable to create file! (E10)", true},
         {"write:1", "Unable to write to file! (E11)", true},
-        {"write:2", "Unable to write to file! (E11)", true},
-        {"write:3", "Unable to write to file! (E12)", true},
-        {"write:4", "Unable to write to file! (E13)", true},
-        {"write:5", "Unable to write to file! (E13)", true},
-        {"write:6", "Unable to write to file! (E14)", true},
+        {"write:1+=ENOSPC", "Unable to write to file! (E11)", true},
         {"close:2", "Unable to write to file! (E14)", true},
     };
     for (const auto& c : cases) {
@@ -305,6 +301,54 @@ TEST(Lumet, reports_each_failed_read_or_write_with_its_code_and_keeps_the_listin
         expectError(run, c.message);
         EXPECT_EQ(lister.leftovers().size(), c.listingLeft ? 1u : 0u) << c.faults;
     }
+}
+
+// The listing is written at once; a write that stops short (a full disk) gives the code of the line
+// its first unwritten byte lies in: the title and the column header E11, the rule E12, the rows E13,
+// the total E14. The file keeps what was written. A short write that the next write continues is no
+// failure.
+TEST(Lumet, a_write_that_stops_short_gives_the_code_of_the_line_it_stopped_in) {
+    struct Case {
+        const char* what;
+        int line;    // the line the cut lies in: 0 title, 1 column header, 2 rule, 3 and 4 rows, 5 total, 6 the end
+        int within;  // bytes from that line's start to the cut
+        const char* message;  // null: no failure
+    };
+    const Case cases[] = {
+        {"nothing written", 0, 0, "Unable to write to file! (E11)"},
+        {"inside the title", 0, 10, "Unable to write to file! (E11)"},
+        {"at the column header", 1, 0, "Unable to write to file! (E11)"},
+        {"at the rule", 2, 0, "Unable to write to file! (E12)"},
+        {"inside the rule", 2, 75, "Unable to write to file! (E12)"},
+        {"at the first row", 3, 0, "Unable to write to file! (E13)"},
+        {"inside the second row", 4, 40, "Unable to write to file! (E13)"},
+        {"at the total", 5, 0, "Unable to write to file! (E14)"},
+        {"one byte before the end", 6, -1, "Unable to write to file! (E14)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lister lister;
+        e2e::makeBankFromDescription(lister.bank, {"count 2"});
+        std::string text = listingText(lister.bank, {defaultRow(0), defaultRow(1)});
+        std::vector<size_t> lineStarts;
+        for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1)
+            if (at == 0 || text.compare(at - 2, 2, "\r\n") == 0) lineStarts.push_back(at);
+        // The title's own blank line and the total's leading one belong to those lines.
+        lineStarts.erase(lineStarts.begin() + 1);
+        lineStarts.back() = text.size();
+        ASSERT_EQ(lineStarts.size(), 7u);
+        size_t cut = static_cast<size_t>(static_cast<long>(lineStarts[c.line]) + c.within);
+        auto run = lister.run({lister.bank}, "", {{"ZANTRA_FAULTS", "write:1@" + std::to_string(cut) + ",write:2=ENOSPC"}});
+        expectError(run, c.message);
+        auto left = lister.leftovers();
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(e2e::readFile(lister.box.tmp + "/" + left[0]), text.substr(0, cut));
+    }
+    Lister lister;
+    e2e::makeBankFromDescription(lister.bank, {"count 2"});
+    auto run = lister.run({lister.bank}, "", {{"ZANTRA_FAULTS", "write:1@100"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(lister.viewed(), listingText(lister.bank, {defaultRow(0), defaultRow(1)}));
 }
 
 TEST(Lumet, reports_a_temporary_directory_where_no_file_can_be_made) {

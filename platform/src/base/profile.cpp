@@ -16,8 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files.h"
@@ -41,20 +43,33 @@ std::string resolve(LPCSTR file) {
     return paths::windowsDirectory() + "/" + name;
 }
 
-// The file last read, kept while it is the same on disk: a program reads some forty keys of its
-// settings at start, and each read would otherwise open and parse the file again. A write replaces the
-// file (a new inode); a change in place shows in its size or times, except within one tick of the file
-// system's clock, so a file changed less than two seconds before it was read is read again each time.
+// The file last read or written, kept while it is the same on disk: a program reads some forty keys of
+// its settings at start and writes as many at its end, and each would otherwise open and parse the file
+// again. Each read still looks at the file (one stat): a replacement (a new inode) or a change in place
+// shows in its size or times, except within one tick of the file system's clock. So a file changed
+// shortly before it was read is read again at the next read; the parsed lines are kept all the same
+// when its bytes are those already parsed. "Shortly" is two seconds for a file system whose times
+// count whole seconds, and a twentieth of a second for one with finer times (the kernel's tick, on
+// which those times advance, is at most a hundredth).
+using Lines = std::shared_ptr<const std::vector<Line>>;
+
 struct ReadCache {
     std::mutex mutex;
-    std::string path;
+    std::string path;  // empty: nothing kept
     struct stat identity {};
-    std::vector<Line> lines;
+    bool settled = false;  // no change to the file can have its identity
+    std::string text;      // the bytes the lines were parsed from
+    Lines lines;
 };
 
 ReadCache& readCache() {
     static ReadCache cache;
     return cache;
+}
+
+const Lines& noLines() {
+    static const Lines none = std::make_shared<const std::vector<Line>>();
+    return none;
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -63,41 +78,59 @@ bool sameFile(const struct stat& a, const struct stat& b) {
            a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-bool settled(const struct stat& file) {
-    constexpr time_t margin = 2;
-    time_t now = wallclock::now();
-    return file.st_mtim.tv_sec + margin < now && file.st_ctim.tv_sec + margin < now;
+// Whether a change after `now` would give the file times other than those it has.
+bool settled(const struct stat& file, const timespec& now) {
+    bool wholeSeconds = file.st_mtim.tv_nsec == 0 && file.st_ctim.tv_nsec == 0;
+    if (wholeSeconds) {
+        constexpr time_t margin = 2;
+        return file.st_mtim.tv_sec + margin < now.tv_sec && file.st_ctim.tv_sec + margin < now.tv_sec;
+    }
+    constexpr long long margin = 50'000'000;  // nanoseconds
+    auto nanoseconds = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    long long at = nanoseconds(now);
+    return nanoseconds(file.st_mtim) + margin < at && nanoseconds(file.st_ctim) + margin < at;
 }
 
-std::vector<Line> parseLines(int fd);
+std::vector<Line> parseLines(const std::string& text);
 
-std::vector<Line> readLines(const std::string& path) {
+// Keeps the lines of the file at `path` as it is now; `identity` is the file's, taken before `now`
+// and before its bytes were read.
+void keep(ReadCache& cache, const std::string& path, const struct stat& identity, const timespec& now,
+          std::string text, const Lines& lines) {
+    cache.path = path;
+    cache.identity = identity;
+    cache.settled = settled(identity, now);
+    cache.text = std::move(text);
+    cache.lines = lines;
+}
+
+Lines readLines(const std::string& path) {
     ReadCache& cache = readCache();
     std::lock_guard guard(cache.mutex);
     struct stat identity {};
-    if (!cache.path.empty() && cache.path == path && stat(path.c_str(), &identity) == 0 &&
-        sameFile(identity, cache.identity))
-        return cache.lines;
+    if (stat(path.c_str(), &identity) != 0) {
+        cache.path.clear();
+        return noLines();
+    }
+    bool kept = !cache.path.empty() && cache.path == path;
+    if (kept && cache.settled && sameFile(identity, cache.identity)) return cache.lines;
     cache.path.clear();
     int fd = files::openRegular(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    bool cacheable = fstat(fd, &identity) == 0 && S_ISREG(identity.st_mode) && settled(identity);
-    std::vector<Line> lines = parseLines(fd);
-    if (cacheable) {
-        cache.path = path;
-        cache.identity = identity;
-        cache.lines = lines;
-    }
-    return lines;
-}
-
-std::vector<Line> parseLines(int fd) {
-    std::vector<Line> lines;
+    if (fd < 0) return noLines();
+    bool regular = fstat(fd, &identity) == 0 && S_ISREG(identity.st_mode);
+    timespec now = wallclock::precise();
     std::string text;
     char buffer[65536];
     ssize_t count;
     while (text.size() < maximumFileSize && (count = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, count);
     close(fd);
+    Lines lines = kept && text == cache.text ? cache.lines : std::make_shared<const std::vector<Line>>(parseLines(text));
+    if (regular) keep(cache, path, identity, now, std::move(text), lines);
+    return lines;
+}
+
+std::vector<Line> parseLines(const std::string& text) {
+    std::vector<Line> lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -121,14 +154,15 @@ std::vector<Line> parseLines(int fd) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string trim(const std::string& text) {
+// The parsing works on views into the kept lines: a read copies nothing but the value it returns.
+std::string_view trim(std::string_view text) {
     size_t start = 0, end = text.size();
     while (start < end && isBlank(text[start])) ++start;
     while (end > start && isBlank(text[end - 1])) --end;
     return text.substr(start, end - start);
 }
 
-bool sameName(const std::string& a, const char* b) {
+bool sameName(std::string_view a, const char* b) {
     size_t length = std::strlen(b);
     if (a.size() != length) return false;
     for (size_t i = 0; i < length; ++i) {
@@ -141,21 +175,21 @@ bool sameName(const std::string& a, const char* b) {
 }
 
 // "[name]" (blanks allowed around): the section's name.
-bool sectionHeader(const std::string& text, std::string& name) {
-    std::string line = trim(text);
+bool sectionHeader(std::string_view text, std::string_view& name) {
+    std::string_view line = trim(text);
     if (line.size() < 2 || line[0] != '[') return false;
     size_t close = line.find(']');
-    if (close == std::string::npos) return false;
+    if (close == std::string_view::npos) return false;
     name = trim(line.substr(1, close - 1));
     return true;
 }
 
 // "key=value" outside comments: the trimmed key and value.
-bool keyLine(const std::string& text, std::string& key, std::string& value) {
-    std::string line = trim(text);
+bool keyLine(std::string_view text, std::string_view& key, std::string_view& value) {
+    std::string_view line = trim(text);
     if (line.empty() || line[0] == ';' || line[0] == '[') return false;
     size_t equals = line.find('=');
-    if (equals == std::string::npos) return false;
+    if (equals == std::string_view::npos) return false;
     key = trim(line.substr(0, equals));
     value = trim(line.substr(equals + 1));
     return !key.empty();
@@ -163,11 +197,11 @@ bool keyLine(const std::string& text, std::string& key, std::string& value) {
 
 bool findValue(const std::vector<Line>& lines, const char* section, const char* key, std::string& value) {
     bool inSection = false;
-    std::string name, foundKey, foundValue;
+    std::string_view name, foundKey, foundValue;
     for (const Line& line : lines) {
         if (sectionHeader(line.text, name)) inSection = sameName(name, section);
         else if (inSection && keyLine(line.text, foundKey, foundValue) && sameName(foundKey, key)) {
-            value = foundValue;
+            value.assign(foundValue);
             return true;
         }
     }
@@ -276,6 +310,14 @@ bool writeLines(const std::string& name, const std::vector<Line>& lines) {
         unlink(temporary.c_str());
         return failed(error);
     }
+    // The next read finds these lines kept: it still checks the file's bytes until its times have settled.
+    ReadCache& cache = readCache();
+    std::lock_guard guard(cache.mutex);
+    struct stat identity {};
+    if (stat(name.c_str(), &identity) == 0)
+        keep(cache, name, identity, wallclock::precise(), std::move(text), std::make_shared<const std::vector<Line>>(lines));
+    else
+        cache.path.clear();
     return true;
 }
 
@@ -294,7 +336,7 @@ bool hasLineBreak(const char* text) { return text != nullptr && std::strpbrk(tex
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
     std::string value;
-    if (section == nullptr || key == nullptr || !findValue(readLines(resolve(file)), section, key, value))
+    if (section == nullptr || key == nullptr || !findValue(*readLines(resolve(file)), section, key, value))
         return static_cast<UINT>(defaultValue);
     size_t i = 0;
     while (i < value.size() && isBlank(value[i])) ++i;
@@ -308,19 +350,20 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size, LPCSTR file) {
     if (buffer == nullptr || size <= 0) return 0;
-    std::vector<Line> lines = readLines(resolve(file));
+    Lines kept = readLines(resolve(file));
+    const std::vector<Line>& lines = *kept;
 
     // A NULL section lists the sections, a NULL key the keys of the section.
     if (section == nullptr || key == nullptr) {
         std::vector<std::string> names;
         bool inSection = false;
-        std::string name, foundKey, foundValue;
+        std::string_view name, foundKey, foundValue;
         for (const Line& line : lines) {
             if (sectionHeader(line.text, name)) {
                 inSection = section != nullptr && sameName(name, section);
-                if (section == nullptr) names.push_back(name);
+                if (section == nullptr) names.emplace_back(name);
             } else if (inSection && keyLine(line.text, foundKey, foundValue)) {
-                names.push_back(foundKey);
+                names.emplace_back(foundKey);
             }
         }
         return copyList(names, buffer, size);
@@ -340,7 +383,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (section == nullptr) return TRUE;  // the platform's "flush the cache": writes are never held back
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) return FALSE;
     const std::string path = resolve(file);
-    std::vector<Line> lines = readLines(path);
+    std::vector<Line> lines = *readLines(path);
     // New lines end as the file's first line does. A line end without a line feed (a lone carriage
     // return on the file's last line) is no line break to the reader, so a line that gets a successor
     // after it is given a whole one.
@@ -348,7 +391,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 
     // The first matching section receives the line: where it starts, its last entry and its end.
     size_t header = std::string::npos, lastEntry = std::string::npos, keyAt = std::string::npos, sectionEnd = lines.size();
-    std::string name, foundKey, foundValue;
+    std::string_view name, foundKey, foundValue;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (sectionHeader(lines[i].text, name)) {
             if (header != std::string::npos) {
@@ -378,7 +421,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 
     if (keyAt != std::string::npos) {
         keyLine(lines[keyAt].text, foundKey, foundValue);
-        std::string text = foundKey + "=" + value;  // the key keeps the spelling it has in the file
+        std::string text = std::string(foundKey) + "=" + value;  // the key keeps the spelling it has in the file
         if (text == lines[keyAt].text) return TRUE;  // the file holds the line already: nothing to replace
         lines[keyAt].text = text;
     } else {

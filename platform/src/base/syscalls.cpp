@@ -19,6 +19,7 @@ struct Fault {
     unsigned from = 0;    // the first failing call, counted from 1
     bool onward = false;  // every later call fails as well
     int error = EIO;
+    long limit = -1;      // a write: not failed but cut to this many bytes, as a full disk cuts it
 };
 
 // The table: one row per kind of call, its count so far and its planted faults.
@@ -70,7 +71,12 @@ bool parse(const std::string& list, std::vector<Fault> (&faults)[KindCount]) {
             fault.onward = true;
             ++end;
         }
-        if (*end == '=') {
+        if (*end == '@' && kind == Write) {
+            const char* bytes = end + 1;
+            unsigned long limit = std::strtoul(bytes, &end, 10);
+            if (end == bytes || limit > 1UL << 30) return false;
+            fault.limit = static_cast<long>(limit);
+        } else if (*end == '=') {
             ++end;
             bool known = false;
             for (const ErrorName& error : errorNames) {
@@ -95,8 +101,9 @@ void install(std::vector<Fault> (&faults)[KindCount]) {
     }
 }
 
-// Counts the call; true (with errno set) when a planted fault makes it fail.
-bool fails(Kind kind) {
+// Counts the call; true (with errno set) when a planted fault makes it fail. A fault that cuts the
+// call short sets *limit instead.
+bool fails(Kind kind, long* limit = nullptr) {
     std::lock_guard<std::mutex> lock(tableMutex);
     if (!environmentRead) {
         environmentRead = true;
@@ -111,6 +118,10 @@ bool fails(Kind kind) {
     unsigned number = ++call.count;
     for (const Fault& fault : call.faults) {
         if (number == fault.from || (fault.onward && number > fault.from)) {
+            if (fault.limit >= 0) {
+                if (limit != nullptr) *limit = fault.limit;
+                return false;
+            }
             errno = fault.error;
             return true;
         }
@@ -141,7 +152,9 @@ ssize_t read(int fd, void* buffer, size_t count) {
 }
 
 ssize_t write(int fd, const void* buffer, size_t count) {
-    if (fails(Write)) return -1;
+    long limit = -1;
+    if (fails(Write, &limit)) return -1;
+    if (limit >= 0 && count > static_cast<size_t>(limit)) count = static_cast<size_t>(limit);
     ssize_t result;
     do {
         result = ::write(fd, buffer, count);

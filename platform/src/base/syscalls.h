@@ -8,6 +8,8 @@
 //     ZANTRA_FAULTS="write:3,close:1"      the 3rd write and the 1st close fail
 //     ZANTRA_FAULTS="write:2+"             the 2nd write and every later one fail
 //     ZANTRA_FAULTS="open:1=ENOENT"        the 1st open fails with ENOENT (default errno: EIO)
+//     ZANTRA_FAULTS="write:1@100,write:2"  the 1st write carries at most 100 bytes (a short write, as
+//                                          a full disk gives), the 2nd fails
 //
 // Items are separated by commas; a kind may appear more than once. A failed call does nothing and
 // returns -1 with errno set, except close, which closes the descriptor and then reports the error

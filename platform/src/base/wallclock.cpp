@@ -14,6 +14,13 @@ time_t now() {
     return clock ? clock() : time(nullptr);
 }
 
+timespec precise() {
+    if (time_t (*clock)() = current.load()) return timespec{clock(), 0};
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
 void set(time_t (*clock)()) { current.store(clock); }
 
 }  // namespace wallclock

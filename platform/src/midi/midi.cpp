@@ -96,7 +96,11 @@ struct MidiOutDevice {
         worker.join();
     }
 
-    void start() { worker = std::thread([this] { run(); }); }
+    // The thread starts with the first message to send, or at the open for a watched port, whose
+    // presence it looks after from then on. Called with the mutex held, or before the device is shared.
+    void start() {
+        if (!worker.joinable()) worker = std::thread([this] { run(); });
+    }
 
     void run() {
         std::unique_lock guard(mutex);
@@ -385,6 +389,7 @@ MMRESULT enqueue(MidiOutDevice& out, MIDIHDR* header, bool tell) {
     setFlags(header, MHDR_INQUEUE, MHDR_DONE | MHDR_FAILED);
     const uint8_t* data = reinterpret_cast<const uint8_t*>(header->lpData);
     out.queue.push_back({header, std::vector<uint8_t>(data, data + header->dwBufferLength), tell});
+    out.start();
     out.changed.notify_all();
     return MMSYSERR_NOERROR;
 }
@@ -511,7 +516,7 @@ MMRESULT midiOutOpen(HMIDIOUT* handle, UINT deviceId, uintptr_t callback, DWORD 
     out->id = deviceId;
     out->device = &device;
     out->window = type == CALLBACK_WINDOW ? reinterpret_cast<HWND>(callback) : nullptr;
-    out->start();
+    if (device.watched) out->start();
     MidiOutDevice* opened = out.get();
     s.outputs.push_back(std::move(out));
     guard.unlock();

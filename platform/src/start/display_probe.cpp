@@ -1,6 +1,9 @@
-// The display's probe: an X connection made and closed with xcb, a Wayland socket connected to.
+// The display's probe: an X connection made and closed with xcb, a Wayland socket connected to. The
+// xcb library is loaded only for an X display's probe: a program that shows no window (or runs
+// offscreen or on Wayland) does not load it at its start.
 #include "display_probe.h"
 
+#include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -16,10 +19,17 @@ bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 
 const char advice[] = "; set DISPLAY, or QT_QPA_PLATFORM=offscreen";
 
+// The library stays loaded: the windowing side goes on to use it for the same display.
 bool xAnswers(const char* display) {
-    xcb_connection_t* connection = xcb_connect(display, nullptr);
-    bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
+    void* library = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return false;
+    auto connect = reinterpret_cast<decltype(&xcb_connect)>(dlsym(library, "xcb_connect"));
+    auto hasError = reinterpret_cast<decltype(&xcb_connection_has_error)>(dlsym(library, "xcb_connection_has_error"));
+    auto disconnect = reinterpret_cast<decltype(&xcb_disconnect)>(dlsym(library, "xcb_disconnect"));
+    if (connect == nullptr || hasError == nullptr || disconnect == nullptr) return false;
+    xcb_connection_t* connection = connect(display, nullptr);
+    bool answers = hasError(connection) == 0;
+    disconnect(connection);
     return answers;
 }
 

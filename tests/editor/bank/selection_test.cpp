@@ -74,6 +74,27 @@ TEST(Selection, double_click_loads_like_ok_and_the_base_counts_from_0_or_1) {
     EXPECT_EQ(korvan::titles(run), (std::vector<std::string>{"Zantra Korvan - Patch 002 ", "Zantra Korvan - Patch 000 "}));
 }
 
+// The list lies at (8, 20) in dialog units of 1.5 pixels; (60, 60) is on its rows.
+TEST(Selection, the_wheel_over_the_list_moves_the_choice_a_row_a_notch_and_stops_at_the_first) {
+    Editor editor;
+    std::string bank = editor.bank("presets.cbk", {"--count", "4", "--preset", "2=77"});
+    std::string script = std::string(korvan::chooseOutput) +
+                         "\ndialog Load Patch: wheel 60 60 2; state; push 1\n"
+                         "command 106\ndialog Load Patch: wheel 60 60 -5; state; push 1\n";
+    e2e::Run run = editor.run(script, {bank});
+    EXPECT_TRUE(run.linesOf("script").empty());
+    std::vector<std::string> rows, numbers;
+    for (const auto& line : run.linesOf("state")) {
+        auto f = e2e::fields(line);
+        if (f.size() >= 7 && f[2] == "control" && f[3] == "101") rows.push_back(f.back());
+        if (f.size() >= 6 && f[2] == "control" && f[3] == "102") numbers.push_back(f[5]);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"2", "0"}));
+    // Each row chosen by the wheel is told to the dialog, which shows its preset number.
+    EXPECT_EQ(numbers.front(), "77");
+    EXPECT_EQ(korvan::titles(run), (std::vector<std::string>{"Zantra Korvan - Patch 002 ", "Zantra Korvan - Patch 000 "}));
+}
+
 TEST(Selection, a_remembered_patch_the_bank_no_longer_holds_gives_way_to_the_first) {
     Editor editor;
     std::string bank = editor.bank("shrinking.cbk", {"--count", "5"});

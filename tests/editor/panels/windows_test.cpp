@@ -76,6 +76,25 @@ TEST(PanelWindows, a_panel_open_at_exit_reopens_after_the_next_load_where_it_was
     EXPECT_EQ(menuChecks(run, "112"), std::vector<std::string>{"unchecked"});
 }
 
+// Another program changes the settings the editor has just written, in place and to the same size:
+// the next start takes the changed place.
+TEST(PanelWindows, a_settings_file_changed_by_another_program_between_two_starts_is_read_as_changed) {
+    Editor editor;
+    std::string bank = editor.bank("two.cbk", {"--count", "2"});
+    writeSettings(editor, "[ss]\nx=222\ny=133\n");
+    EXPECT_EQ(editor.run(panels::afterLoading(0, "key F6\n"), {bank}).exitCode, 0);
+    ASSERT_EQ(setting(editor, "ss/x"), "222");
+    std::string path = editor.sandbox.windir + "/korvan.ini";
+    std::string text = e2e::readFile(path);
+    text.replace(text.find("x=222"), 5, "x=333");
+    e2e::writeFile(path, text);
+
+    e2e::Run run = editor.run(std::string(loadFirst) + "state \"Sampled Sources\"\n", {bank});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(panels::placesOf(run, ss), std::vector<std::string>{"333 133 437 197 visible"});
+    EXPECT_EQ(setting(editor, "ss/x"), "333");
+}
+
 TEST(PanelWindows, a_remembered_position_with_the_caption_off_every_screen_gives_way_to_the_default_one) {
     // The offscreen screen is 800 by 800; the panel's frame is 437 by 197, its caption the top 20 pixels.
     struct Case {

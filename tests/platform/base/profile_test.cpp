@@ -165,6 +165,59 @@ TEST_F(Profile, a_file_kept_from_an_earlier_read_shows_every_later_change) {
     wallclock::set(nullptr);
 }
 
+// The kept lines against another program's change, for a file just written (read again while its
+// times may not have settled: a change in place of the same size is seen by its bytes) and for a settled
+// one, whether this program's last look at the file was a read or its own write.
+TEST_F(Profile, the_next_read_sees_a_write_of_this_program_and_any_later_change_of_another) {
+    enum Change { inPlace, replaced, removed };
+    struct Case {
+        const char* what;
+        bool settledClock;
+        bool ownWrite;  // the file was last written by this program, k=4, before the change
+        Change change;
+        unsigned expected;
+    } cases[] = {
+        {"fresh, changed in place", false, false, inPlace, 2},
+        {"fresh, replaced", false, false, replaced, 3},
+        {"fresh, removed", false, false, removed, 9},
+        {"fresh, own write, then changed in place", false, true, inPlace, 2},
+        {"fresh, own write, then replaced", false, true, replaced, 3},
+        {"fresh, own write, then removed", false, true, removed, 9},
+        {"settled, replaced", true, false, replaced, 3},
+        {"settled, removed", true, false, removed, 9},
+        {"settled, own write, then replaced", true, true, replaced, 3},
+        {"settled, own write, then removed", true, true, removed, 9},
+    };
+    const std::string path = windir + "/korvan.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        give("[s]\nk=1\n");
+        if (c.settledClock) wallclock::set(threeSecondsAhead);
+        unsigned before = 1;
+        if (c.ownWrite) {
+            EXPECT_TRUE(WritePrivateProfileString("s", "k", "4", "korvan.ini"));
+            before = 4;
+        }
+        EXPECT_EQ(GetPrivateProfileInt("s", "k", 9, "korvan.ini"), before);
+        EXPECT_EQ(GetPrivateProfileInt("s", "k", 9, "korvan.ini"), before);
+        switch (c.change) {
+        case inPlace:
+            give("[s]\nk=2\n");
+            break;
+        case replaced:
+            sys::writeFile(windir + "/other.ini", "[s]\nk=3\n");
+            ASSERT_EQ(rename((windir + "/other.ini").c_str(), path.c_str()), 0);
+            break;
+        case removed:
+            ASSERT_EQ(unlink(path.c_str()), 0);
+            break;
+        }
+        EXPECT_EQ(GetPrivateProfileInt("s", "k", 9, "korvan.ini"), c.expected);
+        EXPECT_EQ(GetPrivateProfileInt("s", "k", 9, "korvan.ini"), c.expected);
+        wallclock::set(nullptr);
+    }
+}
+
 TEST_F(Profile, a_null_value_deletes_the_key_and_a_null_key_the_section) {
     give("[a]\nk=1\nl=2\n[b]\nm=3\n");
     EXPECT_TRUE(WritePrivateProfileString("a", "k", nullptr, "korvan.ini"));

@@ -121,6 +121,27 @@ TEST_F(DeviceFileTest, capture_holds_every_byte_sent_in_order_and_appends_across
     EXPECT_EQ(readBytes(scratch.file("capture.bin")), expected);
 }
 
+// The output's thread starts with its first message, but a watched port is looked after from its open:
+// unplugged and plugged back before anything was sent, it is told gone and back, and then carries a message.
+TEST_F(DeviceFileTest, a_watched_output_unplugged_before_its_first_message_is_told_gone_and_back) {
+    std::string plug = scratch.file("plugged");
+    writeFile(plug, "");
+    devices("out 2 201 \"Synth\" capture=capture.bin present=" + plug + "\n");
+    HMIDIOUT out = open("Synth");
+    ASSERT_EQ(std::remove(plug.c_str()), 0);
+    ASSERT_TRUE(Recorder::instance().waitFor(MM_MOM_GONE));
+    writeFile(plug, "");
+    ASSERT_TRUE(Recorder::instance().waitFor(MM_MOM_BACK));
+    Bytes patch = records(1);
+    MIDIHDR header{reinterpret_cast<LPSTR>(patch.data()), static_cast<DWORD>(patch.size()), 0, 0, 0, nullptr, 0};
+    ASSERT_EQ(midiOutPrepareHeader(out, &header, sizeof header), MMSYSERR_NOERROR);
+    ASSERT_EQ(midiOutLongMsg(out, &header, sizeof header), MMSYSERR_NOERROR);
+    ASSERT_TRUE(Recorder::instance().waitFor(MM_MOM_DONE));
+    midiOutUnprepareHeader(out, &header, sizeof header);
+    EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
+    EXPECT_EQ(readBytes(scratch.file("capture.bin")), patch);
+}
+
 TEST_F(DeviceFileTest, rate_makes_a_long_message_done_only_after_its_wire_time) {
     devices("out 2 201 \"Synth\" capture=capture.bin rate=31250\n");
     HMIDIOUT out = open("Synth");

@@ -113,7 +113,7 @@ struct PenPainter {
                 if (y0 >= 0 && y0 < raster.surface.height) {
                     from = std::max(from, 0);
                     to = std::min(to, raster.surface.width);
-                    if (from < to) std::fill(raster.surface.row(y0) + from, raster.surface.row(y0) + to, penPixel);
+                    fillPixels(raster.surface.row(y0) + from, to - from, penPixel);
                 }
                 position += std::abs(x1 - x0);
                 return;

@@ -2,10 +2,18 @@
 #pragma once
 
 #include <algorithm>
+#include <cwchar>
 
 #include "objects.h"
 
 namespace gdi {
+
+// Sets `count` pixels to one value: through the C library's wide-character fill, which is vectorised
+// (a wchar_t is a 32-bit unit here), where a plain loop writes one pixel at a time.
+inline void fillPixels(uint32_t* pixels, int count, uint32_t value) {
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+    if (count > 0) std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(value), static_cast<size_t>(count));
+}
 
 struct Raster {
     DeviceContext* dc;
@@ -25,7 +33,7 @@ struct Raster {
         uint32_t* row = surface.row(y);
         int rop = useRop ? dc->state.rop2 : R2_COPYPEN;
         if (!brush->pattern && rop == R2_COPYPEN) {
-            std::fill(row + x0, row + x1, devicePixel(surface, brush->color));
+            fillPixels(row + x0, x1 - x0, devicePixel(surface, brush->color));
             return;
         }
         for (int x = x0; x < x1; ++x) row[x] = applyRop2(rop, brushPixel(brush, dc->state, surface, x, y), row[x]);

@@ -88,7 +88,7 @@ Clip intersect(const Clip& a, const Clip& b) {
 void fillClipped(Raster& raster, Clip area, const Clip& clip, uint32_t pixel) {
     area = intersect(area, clip);
     for (int y = area.top; y < area.bottom; ++y)
-        if (area.left < area.right) std::fill(raster.surface.row(y) + area.left, raster.surface.row(y) + area.right, pixel);
+        fillPixels(raster.surface.row(y) + area.left, area.right - area.left, pixel);
 }
 
 int advanceOf(FontFace& face, const char* text, int count, const int* dx, int i) {
