@@ -34,7 +34,7 @@ bool quitPosted = false;
 int quitCode = 0;
 std::thread::id mainThread = std::this_thread::get_id();
 int qtModalDepth = 0;
-int loopDepth = 0;                 // GetMessage/WaitMessage calls in progress
+int loopDepth = 0;                 // GetMessage calls in progress
 std::vector<int> modalLoopDepths;  // loopDepth when each Qt modal loop started
 
 // A program's own loop inside a Qt modal loop (a dialog opened from a dispatched message) takes
@@ -264,16 +264,6 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
     MSG local;
     if (!msg) msg = &local;
     return nextMessage(*msg, hwnd, filterMin, filterMax, (remove & PM_REMOVE) != 0, true, true);
-}
-
-BOOL WaitMessage() {
-    LoopScope scope;
-    MSG msg;
-    for (;;) {
-        if (nextMessage(msg, nullptr, 0, 0, false, true, true)) return TRUE;
-        if (automation::active() && automation::runIdle()) continue;
-        waitForEvents();
-    }
 }
 
 // The caller is busy until the programs end, not idle: script steps wait. The end of a program posts

@@ -170,7 +170,9 @@ void releaseCaptureWithin(HWND hwnd);
 void desktopActivated(HWND hwnd);
 
 // Menus.
-void attachMenu(Window* w);  // shows w's menu in its bar (lays it out and repaints it), or removes the bar
+// Shows w's menu in its bar (lays it out and repaints it), or removes the bar; a changed client size is
+// sent as WM_SIZE unless the window is still being made (its creation sends the size after WM_CREATE).
+void attachMenu(Window* w, bool sendSize = true);
 void destroyWindowMenu(Window* w);
 // Sends WM_INITMENU/WM_INITMENUPOPUP as a person opening the menu holding id would.
 void initMenuFor(HWND hwnd, UINT id);
