@@ -307,6 +307,7 @@ LRESULT DispatchMessage(const MSG* msg) {
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = wm::fromHandle(hwnd);
     if (!w || !w->proc) return 0;
+    if (message == WM_PAINT) wm::countPaint();
     return w->proc(hwnd, message, wParam, lParam);
 }
 
