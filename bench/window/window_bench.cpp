@@ -25,9 +25,12 @@ LRESULT CALLBACK BENCHWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
         ++received;
         return 0;
-    case WM_PAINT:
-        ValidateRect(hwnd, nullptr);
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(hwnd, &paint);
+        EndPaint(hwnd, &paint);
         return 0;
+    }
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }

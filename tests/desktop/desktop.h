@@ -86,7 +86,4 @@ inline std::ostream& operator<<(std::ostream& out, const Desktop::Point& p) {
     return out << "(" << p.x << ", " << p.y << ")";
 }
 
-// Processor time a process used (user and system), in clock ticks.
-long processorTicks(pid_t pid);
-
 }  // namespace desktop

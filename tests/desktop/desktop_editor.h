@@ -3,9 +3,11 @@
 // off, so that it starts at Load Patch. It can be ended and started again on the same desktop and settings.
 #pragma once
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -21,6 +23,7 @@ struct DesktopEditor {
     e2e::Sandbox sandbox;
     std::string transcript = sandbox.path("transcript.txt");
     std::string bank = sandbox.path("five.cbk");
+    std::string capture = sandbox.path("capture.mid");
     std::string snapshots = sandbox.root;  // the pictures SIGUSR1 asks for: <X window id>.png
     Process editor;
 
@@ -31,7 +34,7 @@ struct DesktopEditor {
         if (!desk.ready()) return;
         e2e::makeBank(bank, {"--count", "5"});
         e2e::writeFile(sandbox.path("devices.txt"),
-                       korvan::outputDevice("Virtual Wave Blaster", sandbox.path("capture.mid")) + "\n");
+                       korvan::outputDevice("Virtual Wave Blaster", capture) + "\n");
         e2e::writeFile(sandbox.windir + "/korvan.ini",
                        "[configuration]\nmidiout=201\n[options]\nwarnings=0\n" + settings);
         if (startNow) start();
@@ -87,12 +90,54 @@ struct DesktopEditor {
         return out;
     }
 
-    // Percent of one processor the editor takes over three seconds.
-    int processorPercent() {
-        long before = processorTicks(editor.pid());
+    // The patches and channel messages captured so far, waiting up to 10 s for at least count messages.
+    std::vector<std::string> captured(size_t count) const {
+        std::vector<std::string> found;
+        for (int tries = 0; tries < 100; ++tries) {
+            std::string bytes = e2e::readFile(capture);
+            found.clear();
+            for (size_t at = 0; at < bytes.size();) {
+                size_t end = (unsigned char)bytes[at] == 0xF0 ? bytes.find('\xF7', at) : std::string::npos;
+                size_t length = (unsigned char)bytes[at] == 0xF0 ? (end == std::string::npos ? bytes.size() : end + 1) - at
+                                : ((unsigned char)bytes[at] & 0xF0) == 0xC0 ? 2 : 3;
+                found.push_back(bytes.substr(at, length));
+                at += length;
+            }
+            if (found.size() >= count) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return found;
+    }
+
+    // The editor's events line over three seconds: WM_PAINT messages, areas drawn on the screen,
+    // activations and the desktop's activations, "0 0 0 0" for an editor that sits still. SIGUSR2 asks for
+    // the line at the start and at the end; empty when the editor did not answer.
+    std::string eventsOverThreeSeconds() {
+        if (!askForEvents().has_value()) return "";
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        long after = processorTicks(editor.pid());
-        return static_cast<int>((after - before) * 100 / (3 * sysconf(_SC_CLK_TCK)));
+        return askForEvents().value_or("");
+    }
+
+    // The counts of a new events line, waited for up to 20 s after the signal.
+    std::optional<std::string> askForEvents() {
+        size_t before = eventLines().size();
+        if (kill(editor.pid(), SIGUSR2) != 0) return std::nullopt;
+        for (int tries = 0; tries < 400; ++tries) {
+            std::vector<std::string> lines = eventLines();
+            if (lines.size() > before) return lines.back();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::nullopt;
+    }
+
+    std::vector<std::string> eventLines() const {
+        std::vector<std::string> out;
+        std::istringstream lines(e2e::readFile(transcript));
+        for (std::string line; std::getline(lines, line);) {
+            auto f = e2e::fields(line);
+            if (f.size() == 5 && f[0] == "events") out.push_back(f[1] + " " + f[2] + " " + f[3] + " " + f[4]);
+        }
+        return out;
     }
 };
 

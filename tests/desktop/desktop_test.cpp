@@ -40,7 +40,8 @@ TEST(Desktop, the_patch_choice_dialog_waits_quietly_keeps_the_activation_and_tak
     // A click on the owner while its dialog runs brings the dialog forward, once.
     Desktop::Geometry owner = e.desk.geometry(main);
     e.desk.click(owner.x + owner.width - 20, owner.y + owner.height - 20);
-    EXPECT_LT(e.processorPercent(), 5) << "the editor and the window manager pass the activation to and fro";
+    EXPECT_TRUE(e.desk.becomesActive(dialog));
+    EXPECT_EQ(e.eventsOverThreeSeconds(), "0 0 0 0") << "the editor and the window manager pass the activation to and fro";
     EXPECT_EQ(e.desk.activeWindow(), dialog);
     // The third patch, by keys.
     e.desk.key("Down Down Return");
@@ -61,8 +62,8 @@ TEST(Desktop, the_patch_name_dialog_takes_typed_text_and_a_click_on_its_ok_butto
     e.desk.key("ctrl+n");
     unsigned long dialog = e.desk.waitForWindow("^Patch Name$");
     ASSERT_TRUE(dialog);
-    EXPECT_LT(e.processorPercent(), 5);
-    EXPECT_EQ(e.desk.activeWindow(), dialog) << "a modal dialog is the active window while it is open";
+    EXPECT_TRUE(e.desk.becomesActive(dialog)) << "a modal dialog is the active window while it is open";
+    EXPECT_EQ(e.eventsOverThreeSeconds(), "0 0 0 0");
     e.desk.key("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
                "BackSpace BackSpace BackSpace");
     e.desk.type("DESKTOP");

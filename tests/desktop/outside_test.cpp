@@ -38,7 +38,9 @@ enum class Style {
 
 struct Row {
     const char* what;
-    const char* open;   // keys that open it (xdotool names); empty: the step before opened it
+    // Keys that open it (xdotool names), "main: " or "librarian: " first when they go to that window, made
+    // active as by a click on its title; empty: the step before opened it.
+    const char* open;
     const char* title;  // its caption, as a pattern
     Style style;
     bool active;        // whether it takes the activation as it opens
@@ -183,7 +185,13 @@ void runRows(DesktopEditor& e, const std::vector<Row>& rows, const std::string& 
         SCOPED_TRACE(std::string(row.what) + " on " + windowManager);
         if (*row.open) {
             before = shownWindows(e.desk, row.title);
-            e.desk.key(row.open);
+            std::string keys = row.open;
+            for (auto [prefix, title] : {std::pair{"main: ", "^Zantra Korvan - "}, std::pair{"librarian: ", "^Librarian"}})
+                if (keys.rfind(prefix, 0) == 0) {
+                    e.desk.activate(e.desk.waitForWindow(title));
+                    keys = keys.substr(std::string(prefix).size());
+                }
+            e.desk.key(keys);
         }
         if (row.shownBefore) before.clear();
         unsigned long window = newWindow(e.desk, x, row, before);
@@ -268,10 +276,13 @@ TEST_P(Outside, the_editor_windows_and_dialogs) {
     EXPECT_EQ(e.close(main), 0);
 }
 
-// After a patch is loaded: the dialogs' range errors, the dialogs that follow a choice, and the change
+// After a patch whose link names a preset the bank lacks is loaded: the dialogs' range errors, the dialogs that follow a choice, and the change
 // question, each message box closed back to the window it belongs to.
 const std::vector<Row> editorMessageRows = {
     {"Load Patch at the start", "", "^Load Patch$", Style::Fixed, true, true, "Return"},
+    {"a link the bank lacks: Links and Ranges' message box", "F5", "^Zantra Korvan$", Style::Fixed, true, true,
+     "Return"},
+    {"Links and Ranges after it", "", "^Links and Ranges$", Style::Fixed, true, true, "F5", true},
     {"Upload Gap", "alt+v u", "^Upload Gap$", Style::Fixed, true, true, ""},
     {"Upload Gap's range error", "f Return", "^Zantra Korvan$", Style::Fixed, true, true, "Return"},
     {"Upload Gap after the error", "", "^Upload Gap$", Style::Fixed, true, true, "Escape", true},
@@ -283,7 +294,11 @@ const std::vector<Row> editorMessageRows = {
     {"the MIDI file chooser (Qt's own dialog)", "alt+e e", "^Select MIDI file$", Style::SizableDialog, true, false,
      "Escape"},
     {"the librarian", "ctrl+j", "^Librarian", Style::FixedMinimise, true, true, ""},
-    {"its question when it closes with a changed bank", "ctrl+Down alt+F4", "^Zantra Korvan$", Style::Fixed, true, true,
+    {"the librarian's Open Other Bank chooser (Qt's own dialog)", "main: alt+l o", "^Open Other Bank$",
+     Style::SizableDialog, true, false, "Escape"},
+    {"the librarian's Export Patch chooser", "main: alt+l e", "^Export Patch$", Style::SizableDialog, true, false,
+     "Escape"},
+    {"its question when it closes with a changed bank", "librarian: ctrl+Down alt+F4", "^Zantra Korvan$", Style::Fixed, true, true,
      "n"},
     {"Patch Name, for a change with the warning on", "alt+o w ctrl+n", "^Patch Name$", Style::Fixed, true, true,
      "x Return"},
@@ -291,8 +306,10 @@ const std::vector<Row> editorMessageRows = {
 };
 
 TEST_P(Outside, the_editor_message_boxes_and_the_dialogs_after_a_choice) {
-    DesktopEditor e(GetParam());
+    DesktopEditor e(GetParam(), "", false);
     ASSERT_TRUE(e.desk.ready());
+    e2e::makeBank(e.bank, {"--count", "5", "--link", "0:1=5000"});
+    e.start();
     runRows(e, editorMessageRows, GetParam());
     unsigned long main = e.desk.waitForWindow("^Zantra Korvan - ");
     ASSERT_TRUE(main);

@@ -198,7 +198,6 @@ BOOL EndDialog(HWND dialog, int result);
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // Keyboard navigation for a modeless dialog, only where the program's loop asks for it.
 BOOL IsDialogMessage(HWND dialog, LPMSG msg);
-BOOL MapDialogRect(HWND dialog, LPRECT rect);
 BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
 UINT GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size);
 BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);

@@ -80,13 +80,6 @@
 #define OBJ_FONT 6
 #define OBJ_BITMAP 7
 
-#define R2_BLACK 1
-#define R2_NOP 11
-#define R2_WHITE 16
-#define R2_COPYPEN 13
-#define R2_NOT 6
-#define R2_XORPEN 7
-
 struct BITMAP {
     int bmType;
     int bmWidth;
@@ -128,19 +121,15 @@ struct LOGFONT {
 // Device contexts.
 HDC CreateCompatibleDC(HDC hdc);  // a memory DC; NULL: compatible with the screen
 BOOL DeleteDC(HDC hdc);
-int SaveDC(HDC hdc);
-BOOL RestoreDC(HDC hdc, int saved);
 
 // Objects.
 HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
-HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                  DWORD quality, DWORD pitchAndFamily, LPCSTR faceName);
 HFONT CreateFontIndirect(const LOGFONT* font);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR name);
 HGDIOBJ GetStockObject(int index);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
@@ -149,35 +138,22 @@ int GetObject(HGDIOBJ object, int size, LPVOID buffer);
 
 // Attributes.
 COLORREF SetTextColor(HDC hdc, COLORREF color);
-COLORREF GetTextColor(HDC hdc);
-COLORREF SetBkColor(HDC hdc, COLORREF color);
-COLORREF GetBkColor(HDC hdc);
 int SetBkMode(HDC hdc, int mode);
-int GetBkMode(HDC hdc);
 UINT SetTextAlign(HDC hdc, UINT align);
-int SetROP2(HDC hdc, int mode);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics);
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size);
-POINT SetViewportOrg(HDC hdc, int x, int y);
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous);
 
 // Drawing.
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
-COLORREF GetPixel(HDC hdc, int x, int y);
 DWORD MoveTo(HDC hdc, int x, int y);  // previous position: x in the low word, y in the high word
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous);
 BOOL LineTo(HDC hdc, int x, int y);
-BOOL Polyline(HDC hdc, const POINT* points, int count);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
 BOOL Polygon(HDC hdc, const POINT* points, int count);
 int FillRect(HDC hdc, LPCRECT rect, HBRUSH brush);
-int FrameRect(HDC hdc, LPCRECT rect, HBRUSH brush);
-BOOL InvertRect(HDC hdc, LPCRECT rect);
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-                int srcHeight, DWORD rop);
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, const int* dx);
 int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format);
@@ -191,4 +167,3 @@ BOOL OffsetRect(LPRECT rect, int dx, int dy);
 BOOL IsRectEmpty(LPCRECT rect);
 BOOL PtInRect(LPCRECT rect, POINT point);
 BOOL IntersectRect(LPRECT dest, LPCRECT a, LPCRECT b);
-BOOL EqualRect(LPCRECT a, LPCRECT b);

@@ -100,7 +100,6 @@ BOOL ProgramExists(LPCSTR programName);
 #define HELP_INDEX 0x0003
 #define HELP_CONTENTS 0x0003
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
-int GetModuleFileName(HINSTANCE hInstance, LPSTR buffer, int size);
 
 // Procedure instances: in one flat address space a procedure needs no instance thunk, so the
 // instance is the procedure itself and freeing it does nothing.

@@ -368,9 +368,8 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Safe from any thread: MIDI and sequencer notifications arrive this way.
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
-BOOL WaitMessage();
 // Waits until a message is queued (TRUE) or no program of this name that WinExec started runs any more
-// (FALSE). Unlike WaitMessage it is no idle time: a script's next step waits until it returns.
+// (FALSE). It is no idle time: a script's next step waits until it returns.
 BOOL WaitForExecOrMessage(LPCSTR programName);
 DWORD GetTickCount();
 
@@ -396,8 +395,6 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase);
-BOOL ValidateRect(HWND hwnd, LPCRECT rect);
-BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
 DWORD GetSysColor(int index);
@@ -411,17 +408,13 @@ int GetSystemMetrics(int index);
 // Menus.
 HMENU LoadMenu(HINSTANCE hInstance, LPCSTR name);
 HMENU GetMenu(HWND hwnd);
-BOOL SetMenu(HWND hwnd, HMENU menu);
 HMENU GetSubMenu(HMENU menu, int position);
-int GetMenuItemCount(HMENU menu);
-UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);  // returns the previous state, or -1
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);  // returns the previous state, or -1
 // newId is a command number, or with MF_POPUP the pop-up's HMENU.
 BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, uintptr_t newId, LPCSTR text);
 BOOL AppendMenu(HMENU menu, UINT flags, uintptr_t newId, LPCSTR text);
 HMENU CreatePopupMenu();
-HMENU CreateMenu();
 BOOL DestroyMenu(HMENU menu);
 // Shows the menu at screen (x, y) and posts the chosen WM_COMMAND to owner.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, LPCRECT rect);

@@ -1,4 +1,4 @@
-// Programs: WinExec without a shell, WinHelp on the HTML help, GetModuleFileName.
+// Programs: WinExec without a shell, WinHelp on the HTML help.
 //
 // WinExec's first word names the program (a trailing ".exe" dropped), found beside the running
 // binary, then on PATH. A program beside it (the suite's own) gets the rest of the line after the first
@@ -580,12 +580,3 @@ int GetExecExitCode(LPCSTR programName) {
     return endingOf(programKey(name));
 }
 
-int GetModuleFileName(HINSTANCE hInstance, LPSTR buffer, int size) {
-    if (buffer == nullptr || size <= 0) return 0;
-    std::string dir = paths::programDirectory();
-    std::string path = (dir == "/" ? "" : dir) + "/" + paths::programName();
-    size_t length = std::min(path.size(), static_cast<size_t>(size) - 1);
-    std::memcpy(buffer, path.data(), length);
-    buffer[length] = '\0';
-    return static_cast<int>(length);
-}

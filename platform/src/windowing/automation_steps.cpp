@@ -368,6 +368,7 @@ void registerBuiltinSteps() {
     registerStep("wait", waitStep);
     registerStep("sysclose", syscloseStep);
     registerStep("endsession", endSessionStep);
+    registerStep("events", eventsStep);
 }
 
 }  // namespace automation

@@ -10,7 +10,8 @@
 
 namespace automation {
 
-// The window manager's steps (command, menu, key, the mouse, wheel, state, snapshot, wait, sysclose, endsession).
+// The window manager's steps (command, menu, key, the mouse, wheel, state, snapshot, wait, sysclose,
+// endsession, events).
 void registerBuiltinSteps();  // automation_steps.cpp
 // A window's client area with its shown children, painted first, as the snapshot step writes it; a null
 // picture for an empty area; false when the window ended while it painted.
@@ -24,5 +25,7 @@ void registerClipboardStep();  // clipboard.cpp
 bool parseWaitStep(const std::vector<std::string>& words, int& milliseconds, std::string& error);  // automation_steps.cpp
 // endsession: the session manager's question, as if the desktop were about to end.
 bool endSessionStep(HWND defaultWindow, const std::vector<std::string>& words, std::string& error);  // session.cpp
+// events: the paints and activations since the last report into the transcript.
+bool eventsStep(HWND defaultWindow, const std::vector<std::string>& words, std::string& error);  // event_count.cpp
 
 }  // namespace automation

@@ -542,16 +542,6 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
     return TRUE;
 }
 
-BOOL MapDialogRect(HWND dialog, LPRECT rect) {
-    auto state = dialogs.find(dialog);
-    if (!state || !rect) return FALSE;
-    rect->left = mulDiv(rect->left, state->unitWidth, 4);
-    rect->right = mulDiv(rect->right, state->unitWidth, 4);
-    rect->top = mulDiv(rect->top, state->unitHeight, 8);
-    rect->bottom = mulDiv(rect->bottom, state->unitHeight, 8);
-    return TRUE;
-}
-
 BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text) {
     HWND control = GetDlgItem(dialog, id);
     if (!control) return FALSE;

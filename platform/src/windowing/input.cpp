@@ -511,8 +511,10 @@ HWND activate(HWND top, bool askDesktop) {
     active = top;
     if (askDesktop && w->frame && w->frame->isVisible() && !automation::active()) w->frame->activateWindow();
     if (old) SendMessage(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(top));
-    if (active == top && wm::fromHandle(top))
+    if (active == top && wm::fromHandle(top)) {
+        wm::countActivation();
         SendMessage(top, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
+    }
     return old;
 }
 
@@ -540,6 +542,7 @@ namespace wm {
 void desktopActivated(HWND hwnd) {
     Window* w = fromHandle(hwnd);
     if (!w || w->destroying) return;
+    countDesktopActivation();
     // A modal loop of Qt's own (a message box, the file chooser) keeps the activation.
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != w->frame.get()) {

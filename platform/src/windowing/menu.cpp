@@ -39,7 +39,6 @@ namespace {
 std::vector<std::unique_ptr<Menu>> menus;
 std::unordered_set<const Menu*> liveMenus;
 HMENU initialisedPopup = nullptr;  // its WM_INITMENUPOPUP is sent already: its showing sends none
-constexpr UINT stateFlags = MF_CHECKED | MF_GRAYED | MF_DISABLED;
 
 Menu* menuFromHandle(HMENU menu) { return menu && liveMenus.count(menu) && menu->alive ? menu : nullptr; }
 
@@ -284,7 +283,7 @@ bool insertItem(HMENU menu, UINT flags, uintptr_t newId, LPCSTR text) {
 
 namespace wm {
 
-void attachMenu(Window* w) {
+void attachMenu(Window* w, bool sendSize) {
     if (!w->frame) return;
     QSize before = clientSize(w);
     Menu* m = menuFromHandle(w->menu);
@@ -305,7 +304,7 @@ void attachMenu(Window* w) {
     QSize after = clientSize(w);
     if (after != before) {
         invalidate(w, QRect(QPoint(0, 0), after), true);
-        SendMessage(w, WM_SIZE, 0, MAKELPARAM(after.width(), after.height()));
+        if (sendSize) SendMessage(w, WM_SIZE, 0, MAKELPARAM(after.width(), after.height()));
     }
 }
 
@@ -386,35 +385,10 @@ HMENU GetMenu(HWND hwnd) {
     return w && menuFromHandle(w->menu) ? w->menu : nullptr;
 }
 
-BOOL SetMenu(HWND hwnd, HMENU menu) {
-    Window* w = wm::fromHandle(hwnd);
-    if (!w || !wm::isTopLevel(w)) return FALSE;
-    if (Menu* old = menuFromHandle(w->menu)) old->window = nullptr;
-    w->menu = menuFromHandle(menu) ? menu : nullptr;
-    if (w->menu) w->menu->isPopup = false;
-    wm::attachMenu(w);
-    return TRUE;
-}
-
 HMENU GetSubMenu(HMENU menu, int position) {
     Menu* m = menuFromHandle(menu);
     if (!m || position < 0 || static_cast<size_t>(position) >= m->items.size()) return nullptr;
     return m->items[static_cast<size_t>(position)].popup;
-}
-
-int GetMenuItemCount(HMENU menu) {
-    Menu* m = menuFromHandle(menu);
-    return m ? static_cast<int>(m->items.size()) : -1;
-}
-
-UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
-    Menu* owner = nullptr;
-    size_t index = 0;
-    if (!locate(menu, item, flags, owner, index)) return static_cast<UINT>(-1);
-    const Menu::Item& it = owner->items[index];
-    UINT state = it.flags & (stateFlags | MF_SEPARATOR | MF_POPUP);
-    if (Menu* sub = menuFromHandle(it.popup)) state |= static_cast<UINT>(sub->items.size() & 0xFF) << 8;
-    return state;
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
@@ -470,8 +444,6 @@ BOOL AppendMenu(HMENU menu, UINT flags, uintptr_t newId, LPCSTR text) {
 }
 
 HMENU CreatePopupMenu() { return newMenu(true); }
-
-HMENU CreateMenu() { return newMenu(false); }
 
 BOOL DestroyMenu(HMENU menu) {
     Menu* m = menuFromHandle(menu);

@@ -34,7 +34,7 @@ bool quitPosted = false;
 int quitCode = 0;
 std::thread::id mainThread = std::this_thread::get_id();
 int qtModalDepth = 0;
-int loopDepth = 0;                 // GetMessage/WaitMessage calls in progress
+int loopDepth = 0;                 // GetMessage calls in progress
 std::vector<int> modalLoopDepths;  // loopDepth when each Qt modal loop started
 
 // A program's own loop inside a Qt modal loop (a dialog opened from a dispatched message) takes
@@ -266,16 +266,6 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
     return nextMessage(*msg, hwnd, filterMin, filterMax, (remove & PM_REMOVE) != 0, true, true);
 }
 
-BOOL WaitMessage() {
-    LoopScope scope;
-    MSG msg;
-    for (;;) {
-        if (nextMessage(msg, nullptr, 0, 0, false, true, true)) return TRUE;
-        if (automation::active() && automation::runIdle()) continue;
-        waitForEvents();
-    }
-}
-
 // The caller is busy until the programs end, not idle: script steps wait. The end of a program posts
 // nothing, so it is looked for every 20 ms.
 BOOL WaitForExecOrMessage(LPCSTR programName) {
@@ -317,6 +307,7 @@ LRESULT DispatchMessage(const MSG* msg) {
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = wm::fromHandle(hwnd);
     if (!w || !w->proc) return 0;
+    if (message == WM_PAINT) wm::countPaint();
     return w->proc(hwnd, message, wParam, lParam);
 }
 

@@ -150,22 +150,6 @@ BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
     return TRUE;
 }
 
-BOOL ValidateRect(HWND hwnd, LPCRECT rect) {
-    Window* w = wm::fromHandle(hwnd);
-    if (!w) return FALSE;
-    if (rect) w->updateRegion -= toQRect(*rect);
-    else w->updateRegion = QRegion();
-    if (w->updateRegion.isEmpty()) w->eraseNeeded = false;
-    return TRUE;
-}
-
-BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
-    Window* w = wm::fromHandle(hwnd);
-    if (!w) return FALSE;
-    if (rect) *rect = toRect(w->updateRegion.boundingRect());
-    return w->updateRegion.isEmpty() ? FALSE : TRUE;
-}
-
 BOOL UpdateWindow(HWND hwnd) {
     if (!wm::fromHandle(hwnd)) return FALSE;
     wm::paintNow(hwnd, true);

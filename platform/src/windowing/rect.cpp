@@ -51,6 +51,3 @@ BOOL IntersectRect(LPRECT dest, LPCRECT a, LPCRECT b) {
     return TRUE;
 }
 
-BOOL EqualRect(LPCRECT a, LPCRECT b) {
-    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
-}

@@ -266,7 +266,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         if (!firstTopLevel) firstTopLevel = hwnd;
         w->menu = menuOrId;
         if (!w->menu && c->menuName) w->menu = LoadMenu(hInstance, c->menuName);
-        wm::attachMenu(w);
+        wm::attachMenu(w, false);
     }
     wm::applyGeometry(w);
     wm::ensureImage(w);

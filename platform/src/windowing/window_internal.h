@@ -158,8 +158,17 @@ void releaseCaptureWithin(HWND hwnd);
 // window waiting for its modal dialog hands the activation on to the dialog.
 void desktopActivated(HWND hwnd);
 
+// What the events report counts (event_count.cpp): a WM_PAINT sent, a window's area drawn on the screen,
+// a WM_ACTIVATE that activates, the desktop's report of an activation.
+void countPaint();
+void countDrawn();
+void countActivation();
+void countDesktopActivation();
+
 // Menus.
-void attachMenu(Window* w);  // shows w's menu in its bar (lays it out and repaints it), or removes the bar
+// Shows w's menu in its bar (lays it out and repaints it), or removes the bar; a changed client size is
+// sent as WM_SIZE unless the window is still being made (its creation sends the size after WM_CREATE).
+void attachMenu(Window* w, bool sendSize = true);
 void destroyWindowMenu(Window* w);
 // Sends WM_INITMENU/WM_INITMENUPOPUP as a person opening the menu holding id would.
 void initMenuFor(HWND hwnd, UINT id);

@@ -26,6 +26,7 @@ ClientWidget::ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd(h
 void ClientWidget::paintEvent(QPaintEvent* event) {
     Window* w = fromHandle(hwnd);
     if (!w) return;
+    countDrawn();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& rect : event->region()) {

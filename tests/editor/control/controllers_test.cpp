@@ -83,7 +83,7 @@ TEST(Controllers, unmapped_messages_pass_thru_unchanged_and_mappings_are_kept_ac
     std::vector<std::string> patches = patchesIn(capture);
     ASSERT_EQ(patches.size(), 4u);  // the load, the panel's edit, the controller's value, the bank's at exit
     EXPECT_EQ(valueAt(patches[2], volume), "7F 00");
-    // The learned controller went nowhere; another controller, another channel and a note passed as before.
+    // The learned controller went nowhere; another controller, another channel and a note passed through.
     std::string between = capture.substr(5 + 265 + 265, capture.size() - (5 + 4 * 265));
     EXPECT_EQ(korvan::hex(between), "B1 07 64 B1 4A 10 91 3C 64");
     std::vector<std::string> learnChecks;

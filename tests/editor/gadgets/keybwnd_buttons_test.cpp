@@ -1,5 +1,5 @@
 // The Keyboard's buttons in process, against a main window that records the commands it receives: what
-// each button sends, the play button's choice of a file first, and the lamps that follow the panels.
+// each button sends, and the play button's choice of a file first.
 //
 // The test is a program of the layer: its WinMain runs the tests, so the layer starts as it does for
 // the editor, and the buttons get their mouse messages through the public API.
@@ -72,14 +72,6 @@ struct KeyboardButtons : ::testing::Test {
         release(button);
         pump();
     }
-    // The colour of the lamp, at the top left of a panel button's cap.
-    COLORREF lamp(HWND button) { return pixel(button, 4, 3); }
-    COLORREF pixel(HWND button, int x, int y) {
-        HDC dc = GetDC(button);
-        COLORREF colour = GetPixel(dc, x, y);
-        ReleaseDC(button, dc);
-        return colour;
-    }
     HWND keyboard = nullptr;
 };
 
@@ -123,39 +115,6 @@ TEST_F(KeyboardButtons, the_play_button_asks_for_a_file_first_and_plays_nothing_
         click(playButtonHandle);
         EXPECT_EQ(commands, c.sent) << c.chosenBefore << " " << c.chosenOnSelect;
     }
-}
-
-TEST_F(KeyboardButtons, a_panel_buttons_lamp_is_lit_while_its_panel_is_open) {
-    HWND button = panelButtonHandle[SS_PANEL];
-    const COLORREF lit = 0x0000FF, dark = 0x000080;
-    EXPECT_EQ(lamp(button), dark);
-    panelHandle[SS_PANEL] = mainWindow;  // any window: the lamp looks only at whether there is one
-    InvalidateRect(button, NULL, FALSE);
-    pump();
-    EXPECT_EQ(lamp(button), lit);
-    EXPECT_EQ(lamp(panelButtonHandle[MS_PANEL]), dark);
-    panelHandle[SS_PANEL] = 0;
-    InvalidateRect(button, NULL, FALSE);
-    pump();
-    EXPECT_EQ(lamp(button), dark);
-}
-
-TEST_F(KeyboardButtons, a_pressed_button_shows_its_pressed_picture_until_the_release) {
-    // The mixer's first fader stands high when released and lower, with the others, when pressed.
-    EXPECT_EQ(pixel(mixerButtonHandle, 3, 3), 0xFFFFFFu);
-    press(mixerButtonHandle);
-    pump();
-    EXPECT_EQ(pixel(mixerButtonHandle, 3, 3), 0x000000u);
-    EXPECT_EQ(pixel(mixerButtonHandle, 3, 7), 0xFFFFFFu);
-    release(mixerButtonHandle);
-    pump();
-    EXPECT_EQ(pixel(mixerButtonHandle, 3, 3), 0xFFFFFFu);
-    // A panel button draws no pressed picture: its lamp stays as it is.
-    press(panelButtonHandle[SS_PANEL]);
-    pump();
-    EXPECT_EQ(lamp(panelButtonHandle[SS_PANEL]), 0x000080u);
-    release(panelButtonHandle[SS_PANEL]);
-    pump();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "korvan_e2e.h"
+#include "sequence.h"
 
 using korvan::Editor;
 
@@ -94,14 +95,12 @@ TEST(MainWindow, the_menu_holds_every_command_with_its_key_hint_and_starting_sta
         {"220", "&Learn Controller\\x08Ctrl+R", "unchecked", "enabled"},
         {"221", "Controller &Mappings...", "unchecked", "enabled"},
     };
-    std::map<std::string, MenuState> menu = menuOf(run);
-    EXPECT_EQ(menu.size(), sizeof expected / sizeof expected[0]);
-    for (const Item& item : expected) {
-        ASSERT_TRUE(menu.count(item.id)) << item.id;
-        EXPECT_EQ(menu[item.id].text, item.text) << item.id;
-        EXPECT_EQ(menu[item.id].checked, item.checked) << item.id;
-        EXPECT_EQ(menu[item.id].grayed, item.grayed) << item.id;
-    }
+    // The items in the menu's order, as the state step lists them.
+    std::vector<std::string> lines;
+    for (const Item& item : expected)
+        lines.push_back(std::string("state\tmain\tmenu\t") + item.id + "\t" + item.text + "\t" + item.checked + "\t" +
+                        item.grayed);
+    EXPECT_SEQUENCE(e2e::linesStartingWith(run.linesOf("state"), {"state\tmain\tmenu\t"}), lines);
 }
 
 TEST(MainWindow, options_toggle_with_their_check_marks) {

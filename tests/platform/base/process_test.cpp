@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "registry.h"
 #include "sys_support.h"
 
 // WinExec writes to the transcript, which brings in the layer's automation and its resource lookup.
@@ -238,10 +239,8 @@ TEST_F(Exec, a_started_program_is_counted_from_its_start_until_it_has_ended) {
 // The suite's own programs (beside this one) take the rest as one path, which a "--" keeps from being
 // read as an option; any other program gets the rest split into words as a shell splits them.
 TEST_F(Exec, a_program_of_the_suite_gets_one_path_and_any_other_the_words_of_the_rest) {
-    char self[512];
-    std::string here(self, GetModuleFileName(nullptr, self, sizeof self));
     std::string elsewhere = scratch.file("elsewhere");
-    sys::writeFile(elsewhere, sys::readFile(here.substr(0, here.rfind('/')) + "/sys_probe"));
+    sys::writeFile(elsewhere, sys::readFile(paths::programDirectory() + "/sys_probe"));
     chmod(elsewhere.c_str(), 0755);
     struct Case {
         std::string line;

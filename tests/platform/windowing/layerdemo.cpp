@@ -97,16 +97,19 @@ void runCommand(HWND hwnd, UINT id) {
         logLine("msgbox %d", MessageBox(hwnd, "Open a file?", "Layer Demo", MB_YESNO | MB_ICONQUESTION));
         break;
     case 102: {
+        // Checks the item, or unchecks it when it was checked already.
         HMENU menu = GetMenu(hwnd);
-        UINT checked = GetMenuState(menu, 102, MF_BYCOMMAND) & MF_CHECKED;
-        logLine("check previous %lu", static_cast<unsigned long>(
-                                          CheckMenuItem(menu, 102, checked ? MF_UNCHECKED : MF_CHECKED)));
+        DWORD previous = CheckMenuItem(menu, 102, MF_CHECKED);
+        if (previous & MF_CHECKED) CheckMenuItem(menu, 102, MF_UNCHECKED);
+        logLine("check previous %lu", static_cast<unsigned long>(previous));
         break;
     }
     case 106: {
+        // Grays the item, or enables it when it was grayed already.
         HMENU menu = GetMenu(hwnd);
-        UINT grayed = GetMenuState(menu, 103, MF_BYCOMMAND) & MF_GRAYED;
-        logLine("enable previous %d", EnableMenuItem(menu, 103, grayed ? MF_ENABLED : MF_GRAYED));
+        BOOL previous = EnableMenuItem(menu, 103, MF_GRAYED);
+        if (previous & MF_GRAYED) EnableMenuItem(menu, 103, MF_ENABLED);
+        logLine("enable previous %d", previous);
         break;
     }
     case 107:

@@ -138,11 +138,12 @@ TEST(Controls, setting_the_value_a_control_shows_already_repaints_nothing) {
         {"no tick", box, [&] { SendMessage(box, BM_SETCHECK, BST_UNCHECKED, 0); }, true},
     };
     for (const Case& c : cases) {
+        // The control's update region, as the window manager holds it.
+        auto pending = [&] { return !wm::fromHandle(c.control)->updateRegion.isEmpty(); };
         wm::paintNow(parent, true);
-        RECT update{};
-        ASSERT_FALSE(GetUpdateRect(c.control, &update, FALSE)) << c.what;
+        ASSERT_FALSE(pending()) << c.what;
         c.set();
-        EXPECT_EQ(GetUpdateRect(c.control, &update, FALSE) != FALSE, c.repainted) << c.what;
+        EXPECT_EQ(pending(), c.repainted) << c.what;
     }
     DestroyWindow(parent);
 }

@@ -9,6 +9,7 @@
 
 #include "../demo_log.h"
 #include "e2e.h"
+#include "sequence.h"
 
 namespace {
 
@@ -39,9 +40,10 @@ Demo runDemo(const e2e::Sandbox& sandbox, const std::string& script, const std::
 TEST(WindowManager, click_reaches_the_procedure_at_its_client_coordinates) {
     e2e::Sandbox sandbox;
     Demo demo = runDemo(sandbox, "click main 10 20\nclick main 30 25 ctrl shift\n");
-    EXPECT_TRUE(demo.logged("main WM_LBUTTONDOWN 10 20 1"));
-    EXPECT_TRUE(demo.logged("main WM_LBUTTONUP 10 20 0"));
-    EXPECT_TRUE(demo.logged("main WM_LBUTTONDOWN 30 25 13"));  // MK_LBUTTON | MK_SHIFT | MK_CONTROL
+    EXPECT_SEQUENCE(e2e::linesStartingWith(demo.log, {"main WM_LBUTTON"}),
+                    {"main WM_LBUTTONDOWN 10 20 1", "main WM_LBUTTONUP 10 20 0",
+                     "main WM_LBUTTONDOWN 30 25 13",  // MK_LBUTTON | MK_SHIFT | MK_CONTROL
+                     "main WM_LBUTTONUP 30 25 12"});
     EXPECT_EQ(demo.run.exitCode, 0);
 }
 
@@ -69,36 +71,30 @@ TEST(WindowManager, press_where_the_hit_test_answers_nowhere_is_dropped) {
 TEST(WindowManager, capture_keeps_the_release_that_happens_outside) {
     e2e::Sandbox sandbox;
     Demo demo = runDemo(sandbox, "press main 70 60\nrelease main 300 200\nclick main 300 200\n");
-    EXPECT_TRUE(demo.logged("child WM_LBUTTONDOWN 20 20"));
-    EXPECT_TRUE(demo.logged("child WM_LBUTTONUP 250 160"));
     // Released: the next click lands on the main window again.
-    EXPECT_TRUE(demo.logged("main WM_LBUTTONDOWN 300 200 1"));
+    EXPECT_SEQUENCE(e2e::linesStartingWith(demo.log, {"child WM_LBUTTON", "main WM_LBUTTON"}),
+                    {"child WM_LBUTTONDOWN 20 20", "child WM_LBUTTONUP 250 160", "main WM_LBUTTONDOWN 300 200 1",
+                     "main WM_LBUTTONUP 300 200 0"});
 }
 
 TEST(WindowManager, accelerator_keys_become_commands_and_other_keys_arrive_as_keys) {
     e2e::Sandbox sandbox;
     Demo demo = runDemo(sandbox, "key Ctrl+G\nkey F2\nno\nkey F4\nkey A\nkey Shift+b\n");
-    EXPECT_TRUE(demo.logged("main WM_COMMAND 104"));
-    EXPECT_TRUE(demo.logged("main WM_COMMAND 101"));
-    EXPECT_TRUE(demo.logged("msgbox 7"));
-    // F4 is the key of a grayed item: taken by the table, no command.
-    EXPECT_FALSE(demo.logged("main WM_COMMAND 103"));
-    EXPECT_FALSE(demo.logged("main WM_KEYDOWN 115"));
-    EXPECT_FALSE(demo.logged("main WM_KEYDOWN 71"));
-    EXPECT_TRUE(demo.logged("main WM_KEYDOWN 65"));
-    EXPECT_TRUE(demo.logged("main WM_CHAR 97"));
-    EXPECT_TRUE(demo.logged("main WM_CHAR 66"));
+    // Ctrl+G (after the Ctrl key itself) and F2 come as their commands, not as keys; F4 is the key of a grayed item: taken by the
+    // table, no command and no key.
+    EXPECT_SEQUENCE(e2e::linesStartingWith(demo.log, {"main WM_COMMAND", "msgbox", "main WM_KEYDOWN", "main WM_CHAR"}),
+                    {"main WM_KEYDOWN 17", "main WM_COMMAND 104", "main WM_COMMAND 101", "msgbox 7", "main WM_KEYDOWN 65",
+                     "main WM_CHAR 97",
+                     "main WM_KEYDOWN 16", "main WM_KEYDOWN 66", "main WM_CHAR 66"});
 }
 
 TEST(WindowManager, message_box_takes_the_script_answer_or_its_default_and_is_transcribed) {
     e2e::Sandbox sandbox;
     Demo demo = runDemo(sandbox, "command 101\nyes\ncommand 101\ncommand 101\nok\n");
-    EXPECT_EQ(demo.count("msgbox 6"), 1u);
-    EXPECT_EQ(demo.count("msgbox 7"), 2u);
-    auto boxes = demo.run.linesOf("msgbox");
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[0], "msgbox\tLayer Demo\tOpen a file?\tquestion\tyesno\tyes");
-    EXPECT_EQ(boxes[1], "msgbox\tLayer Demo\tOpen a file?\tquestion\tyesno\tno");
+    EXPECT_SEQUENCE(e2e::linesStartingWith(demo.log, {"msgbox"}), {"msgbox 6", "msgbox 7", "msgbox 7"});
+    EXPECT_SEQUENCE(demo.run.linesOf("msgbox"), {"msgbox\tLayer Demo\tOpen a file?\tquestion\tyesno\tyes",
+                                                 "msgbox\tLayer Demo\tOpen a file?\tquestion\tyesno\tno",
+                                                 "msgbox\tLayer Demo\tOpen a file?\tquestion\tyesno\tno"});
     EXPECT_EQ(demo.run.linesOf("script").size(), 2u);  // no answer; "ok" does not fit a Yes/No box
 }
 
@@ -106,20 +102,23 @@ TEST(WindowManager, state_shows_check_marks_and_graying_as_the_program_sets_them
     e2e::Sandbox sandbox;
     Demo demo = runDemo(sandbox, "state main\nmenu 102\nmenu 106\nstate main\nmenu 103\n");
     EXPECT_TRUE(demo.run.has("title\tLayerDemo\tLayer Demo"));
-    EXPECT_TRUE(demo.run.has("state\tmain\twindow\tLayer Demo\t0\t0\t400\t300\tvisible"));
-    auto menuLines = demo.run.linesOf("state");
-    std::vector<std::string> expected = {
-        "state\tmain\tmenu\t101\t&Open...\\x08F2\tunchecked\tenabled",
-        "state\tmain\tmenu\t102\t&Checked item\tchecked\tenabled",
-        "state\tmain\tmenu\t103\t&Grayed item\tunchecked\tgrayed",
-        "state\tmain\tmenu\t102\t&Checked item\tunchecked\tenabled",
-        "state\tmain\tmenu\t103\t&Grayed item\tunchecked\tenabled",
-        "state\tmain\tcontrol\t0\tLayerChild\t\t",
-    };
-    for (const auto& line : expected) EXPECT_TRUE(demo.run.has(line)) << line;
-    EXPECT_TRUE(demo.logged("check previous 8"));  // CheckMenuItem gives the previous MF_CHECKED
-    EXPECT_TRUE(demo.logged("enable previous 1"));  // EnableMenuItem gives the previous MF_GRAYED
-    EXPECT_TRUE(demo.logged("main WM_COMMAND 103"));
+    // Both states, each in the menu's order: before, then after the check and the enabling.
+    const std::string window = "state\tmain\twindow\tLayer Demo\t0\t0\t400\t300\tvisible";
+    const std::string open = "state\tmain\tmenu\t101\t&Open...\\x08F2\tunchecked\tenabled";
+    const std::string toggle = "state\tmain\tmenu\t106\t&Toggle graying\tunchecked\tenabled";
+    const std::string exit = "state\tmain\tmenu\t1\tE&xit\tunchecked\tenabled";
+    const std::string beep = "state\tmain\tmenu\t107\t&Beep\tunchecked\tenabled";
+    const std::string child = "state\tmain\tcontrol\t0\tLayerChild\t\t";
+    EXPECT_SEQUENCE(demo.run.linesOf("state"),
+                    {window, open, "state\tmain\tmenu\t102\t&Checked item\tchecked\tenabled",
+                     "state\tmain\tmenu\t103\t&Grayed item\tunchecked\tgrayed", toggle, exit, beep, child,
+                     window, open, "state\tmain\tmenu\t102\t&Checked item\tunchecked\tenabled",
+                     "state\tmain\tmenu\t103\t&Grayed item\tunchecked\tenabled", toggle, exit, beep, child});
+    // CheckMenuItem gives the previous MF_CHECKED, EnableMenuItem the previous MF_GRAYED; then the
+    // enabled item is chosen.
+    EXPECT_SEQUENCE(e2e::linesStartingWith(demo.log, {"check previous", "enable previous", "main WM_COMMAND"}),
+                    {"main WM_COMMAND 102", "check previous 8", "main WM_COMMAND 106", "enable previous 1",
+                     "main WM_COMMAND 103"});
 }
 
 TEST(WindowManager, grayed_menu_item_is_refused) {
@@ -135,20 +134,21 @@ TEST(WindowManager, popup_menu_takes_a_menu_line_for_one_of_its_items) {
     e2e::Sandbox sandbox;
     Demo demo = runDemo(sandbox, "rclick main 200 150\nmenu 201\nrclick main 200 150\nmenu 202\n"
                                  "rclick main 200 150\ncommand 104\n");
-    EXPECT_EQ(demo.count("main WM_RBUTTONDOWN 200 150"), 3u);
-    EXPECT_TRUE(demo.logged("main WM_COMMAND 201"));
-    EXPECT_FALSE(demo.logged("main WM_COMMAND 202"));
-    EXPECT_TRUE(demo.run.has("script\tmenu 202\tmenu item 202 is grayed; the pop-up menu closes"));
-    EXPECT_TRUE(demo.run.has("script\tcommand 104\tthe pop-up menu closes with nothing chosen"));
-    EXPECT_TRUE(demo.logged("main WM_COMMAND 104"));
+    // The grayed item 202 is not chosen; the command step closes the third pop-up and then comes.
+    EXPECT_SEQUENCE(e2e::linesStartingWith(demo.log, {"main WM_RBUTTONDOWN", "main WM_COMMAND"}),
+                    {"main WM_RBUTTONDOWN 200 150", "main WM_COMMAND 201", "main WM_RBUTTONDOWN 200 150",
+                     "main WM_RBUTTONDOWN 200 150", "main WM_COMMAND 104"});
+    EXPECT_SEQUENCE(demo.run.linesOf("script"),
+                    {"script\tmenu 202\tmenu item 202 is grayed; the pop-up menu closes",
+                     "script\tcommand 104\tthe pop-up menu closes with nothing chosen"});
 }
 
 TEST(WindowManager, end_of_script_closes_the_main_window_and_leftover_answers_serve_the_close) {
     e2e::Sandbox sandbox;
     Demo demo = runDemo(sandbox, "click main 10 20\nyes\n", "ask");
-    EXPECT_TRUE(demo.logged("main WM_CLOSE"));
+    EXPECT_SEQUENCE(e2e::linesStartingWith(demo.log, {"main WM_CLOSE", "main WM_DESTROY"}),
+                    {"main WM_CLOSE", "main WM_DESTROY"});
     EXPECT_TRUE(demo.run.has("msgbox\tLayer Demo\tReally quit?\tquestion\tyesno\tyes"));
-    EXPECT_TRUE(demo.logged("main WM_DESTROY"));
     EXPECT_EQ(demo.run.exitCode, 0);
     ASSERT_FALSE(demo.run.transcript.empty());
     EXPECT_EQ(demo.run.transcript.back(), "exit\t0");
@@ -157,10 +157,8 @@ TEST(WindowManager, end_of_script_closes_the_main_window_and_leftover_answers_se
 TEST(WindowManager, destruction_tells_the_window_first_then_destroys_its_owned_windows_and_children) {
     e2e::Sandbox sandbox;
     Demo demo = runDemo(sandbox, "", "owned");
-    std::vector<std::string> tail;
-    for (const auto& line : demo.log)
-        if (line == "main WM_DESTROY" || line.rfind("owned", 0) == 0 || line == "child WM_DESTROY") tail.push_back(line);
-    EXPECT_EQ(tail, (std::vector<std::string>{"main WM_DESTROY", "owned alive yes", "child WM_DESTROY", "owned after no"}));
+    EXPECT_SEQUENCE(e2e::linesStartingWith(demo.log, {"main WM_DESTROY", "owned", "child WM_DESTROY"}),
+                    {"main WM_DESTROY", "owned alive yes", "child WM_DESTROY", "owned after no"});
 }
 
 TEST(WindowManager, program_that_does_not_end_after_the_close_exits_with_3) {

@@ -197,30 +197,6 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
     return newBitmap(width, height, false);
 }
 
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
-    if (width <= 0 || height <= 0 || planes != 1) return nullptr;
-    if (bitsPerPixel != 1 && bitsPerPixel != 24 && bitsPerPixel != 32) return nullptr;
-    GdiObject* bitmap = newBitmap(width, height, bitsPerPixel == 1);
-    if (!bits) return bitmap;
-    // Rows of device-dependent bitmaps are padded to 16 bits; a set bit of a monochrome row is white.
-    const auto* data = static_cast<const uint8_t*>(bits);
-    int rowBytes = (width * static_cast<int>(bitsPerPixel) + 15) / 16 * 2;
-    QImage& image = *bitmap->image;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* in = data + static_cast<std::ptrdiff_t>(y) * rowBytes;
-        auto* out = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            if (bitsPerPixel == 1)
-                out[x] = (in[x / 8] >> (7 - x % 8)) & 1 ? white : black;
-            else if (bitsPerPixel == 24)
-                out[x] = black | (in[3 * x + 2] << 16) | (in[3 * x + 1] << 8) | in[3 * x];
-            else
-                out[x] = black | (in[4 * x + 2] << 16) | (in[4 * x + 1] << 8) | in[4 * x];
-        }
-    }
-    return bitmap;
-}
-
 HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR name) {
     const BitmapResource* resource = resources::findBitmap(name);
     if (!resource || resource->width <= 0 || resource->height <= 0) return nullptr;
@@ -254,7 +230,7 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
     Surface surface = surfaceOf(dc);
     if (!surface.valid()) return TRUE;
     const QImage& image = picture->image;
-    int left = x + dc->state.viewportOrg.x, top = y + dc->state.viewportOrg.y;
+    int left = x, top = y;
     for (int row = 0; row < image.height(); ++row) {
         int ty = top + row;
         if (ty < 0 || ty >= surface.height) continue;

@@ -1,4 +1,4 @@
-// GDI fills and blits: FillRect, FrameRect, InvertRect, DrawFocusRect, PatBlt, BitBlt, StretchBlt.
+// GDI fills and blits: FillRect, DrawFocusRect, PatBlt, BitBlt.
 //
 // Blits take any ternary raster operation (the common ones have fast paths). Between a monochrome and a
 // colour surface the platform's conversion holds: monochrome black becomes the destination's text colour
@@ -74,7 +74,7 @@ inline uint32_t combine(DWORD rop, uint32_t pattern, uint32_t source, uint32_t d
 inline uint32_t patternAt(const Raster& raster, int x, int y) {
     const GdiObject* brush = raster.dc->state.brush;
     if (!brush || brush->hollow) return black;
-    return brushPixel(brush, raster.dc->state, raster.surface, x, y);
+    return devicePixel(raster.surface, brush->color);
 }
 
 // Pattern and destination only, over a device rectangle.
@@ -103,34 +103,7 @@ int FillRect(HDC hdc, LPCRECT rect, HBRUSH brush) {
     if (!dc || !rect || !object) return FALSE;
     Raster raster(dc);
     if (!raster.surface.valid() || object->hollow) return TRUE;
-    raster.fillRect(raster.deviceX(rect->left), raster.deviceY(rect->top), raster.deviceX(rect->right),
-                    raster.deviceY(rect->bottom), object, false);
-    return TRUE;
-}
-
-int FrameRect(HDC hdc, LPCRECT rect, HBRUSH brush) {
-    DeviceContext* dc = dcFromHandle(hdc);
-    GdiObject* object = brushFromHandle(brush);
-    if (!dc || !rect || !object) return FALSE;
-    Raster raster(dc);
-    if (!raster.surface.valid() || object->hollow) return TRUE;
-    int left = raster.deviceX(rect->left), top = raster.deviceY(rect->top);
-    int right = raster.deviceX(rect->right), bottom = raster.deviceY(rect->bottom);
-    if (right <= left || bottom <= top) return TRUE;
-    raster.fillRect(left, top, right, top + 1, object, false);
-    if (bottom - 1 > top) raster.fillRect(left, bottom - 1, right, bottom, object, false);
-    raster.fillRect(left, top + 1, left + 1, bottom - 1, object, false);
-    if (right - 1 > left) raster.fillRect(right - 1, top + 1, right, bottom - 1, object, false);
-    return TRUE;
-}
-
-BOOL InvertRect(HDC hdc, LPCRECT rect) {
-    DeviceContext* dc = dcFromHandle(hdc);
-    if (!dc || !rect) return FALSE;
-    Raster raster(dc);
-    if (!raster.surface.valid()) return TRUE;
-    patternBlit(raster, raster.deviceX(rect->left), raster.deviceY(rect->top), raster.deviceX(rect->right),
-                raster.deviceY(rect->bottom), DSTINVERT);
+    raster.fillRect(rect->left, rect->top, rect->right, rect->bottom, object);
     return TRUE;
 }
 
@@ -139,8 +112,8 @@ BOOL DrawFocusRect(HDC hdc, LPCRECT rect) {
     if (!dc || !rect) return FALSE;
     Raster raster(dc);
     if (!raster.surface.valid()) return TRUE;
-    int left = raster.deviceX(rect->left), top = raster.deviceY(rect->top);
-    int right = raster.deviceX(rect->right), bottom = raster.deviceY(rect->bottom);
+    int left = rect->left, top = rect->top;
+    int right = rect->right, bottom = rect->bottom;
     if (right <= left || bottom <= top) return TRUE;
     // Every other pixel of the frame, on a checkerboard fixed to the surface, inverted: drawing it twice
     // takes it away again.
@@ -165,7 +138,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     if (!raster.surface.valid()) return TRUE;
     normaliseExtent(x, width);
     normaliseExtent(y, height);
-    int left = raster.deviceX(x), top = raster.deviceY(y);
+    int left = x, top = y;
     patternBlit(raster, left, top, left + width, top + height, rop);
     return TRUE;
 }
@@ -185,8 +158,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
         y += height, srcY += height;
         height = -height;
     }
-    int dx = target.deviceX(x), dy = target.deviceY(y);
-    int sx = source.deviceX(srcX), sy = source.deviceY(srcY);
+    int dx = x, dy = y;
+    int sx = srcX, sy = srcY;
     // Keep the part whose source and destination both lie on their surfaces.
     int from = std::max({0, -dx, -sx}), to = std::min({width, target.surface.width - dx, source.surface.width - sx});
     int rowFrom = std::max({0, -dy, -sy});
@@ -226,49 +199,3 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
     return TRUE;
 }
 
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-                int srcHeight, DWORD rop) {
-    if (width == srcWidth && height == srcHeight) return BitBlt(dest, x, y, width, height, src, srcX, srcY, rop);
-    if (!usesSource(rop)) return PatBlt(dest, x, y, width, height, rop);
-    DeviceContext* destDc = dcFromHandle(dest);
-    DeviceContext* srcDc = dcFromHandle(src);
-    if (!destDc || !srcDc) return FALSE;
-    Raster target(destDc), source(srcDc);
-    if (!target.surface.valid() || !source.surface.valid() || width == 0 || height == 0 || srcWidth == 0 ||
-        srcHeight == 0)
-        return TRUE;
-    // Extents of opposite signs mirror the picture.
-    bool mirrorX = (width < 0) != (srcWidth < 0), mirrorY = (height < 0) != (srcHeight < 0);
-    normaliseExtent(x, width);
-    normaliseExtent(y, height);
-    normaliseExtent(srcX, srcWidth);
-    normaliseExtent(srcY, srcHeight);
-    // Each destination pixel takes the source pixel under its centre.
-    auto sample = [](int i, int destExtent, int srcExtent, bool mirror) {
-        int offset = static_cast<int>((2LL * i + 1) * srcExtent / (2LL * destExtent));
-        return mirror ? srcExtent - 1 - offset : offset;
-    };
-    std::vector<uint32_t> copy;
-    const uint32_t* sourceBits = source.surface.bits;
-    if (source.surface.bits == target.surface.bits) {
-        copy.assign(source.surface.bits, source.surface.bits + static_cast<size_t>(source.surface.stride) * source.surface.height);
-        sourceBits = copy.data();
-    }
-    SourceConversion convert(target, source);
-    bool pattern = usesPattern(rop);
-    int dx = target.deviceX(x), dy = target.deviceY(y);
-    int sx = source.deviceX(srcX), sy = source.deviceY(srcY);
-    for (int j = 0; j < height; ++j) {
-        int ty = dy + j, ry = sy + sample(j, height, srcHeight, mirrorY);
-        if (ty < 0 || ty >= target.surface.height || ry < 0 || ry >= source.surface.height) continue;
-        const uint32_t* in = sourceBits + static_cast<std::ptrdiff_t>(ry) * source.surface.stride;
-        uint32_t* out = target.surface.row(ty);
-        for (int i = 0; i < width; ++i) {
-            int tx = dx + i, rx = sx + sample(i, width, srcWidth, mirrorX);
-            if (tx < 0 || tx >= target.surface.width || rx < 0 || rx >= source.surface.width) continue;
-            uint32_t p = pattern ? patternAt(target, tx, ty) : black;
-            out[tx] = combine(rop, p, convert(in[rx]), out[tx]);
-        }
-    }
-    return TRUE;
-}

@@ -76,12 +76,11 @@ struct PenPainter {
     const GdiObject* pen;
     uint32_t penPixel;
     uint32_t bkPixel;
-    int rop;
     bool opaqueGaps;
 
     PenPainter(Raster& raster, const GdiObject* pen)
         : raster(raster), pen(pen), penPixel(devicePixel(raster.surface, pen->color)),
-          bkPixel(devicePixel(raster.surface, raster.dc->state.bkColor)), rop(raster.dc->state.rop2),
+          bkPixel(devicePixel(raster.surface, raster.dc->state.bkColor)),
           opaqueGaps(raster.dc->state.bkMode == OPAQUE) {}
 
     bool visible() const { return raster.surface.valid() && !pen->hollow; }
@@ -89,8 +88,7 @@ struct PenPainter {
 
     void put(int x, int y, uint32_t pixel) {
         if (!raster.inside(x, y)) return;
-        uint32_t& target = raster.surface.row(y)[x];
-        target = applyRop2(rop, pixel, target);
+        raster.surface.row(y)[x] = pixel;
     }
 
     // One pixel of a thin path at pattern position `position`.
@@ -108,7 +106,7 @@ struct PenPainter {
     // A line in device coordinates; advances the pattern position by its pixel count.
     void line(int x0, int y0, int x1, int y1, int& position) {
         if (!wide()) {
-            if (pen->penStyle == PS_SOLID && rop == R2_COPYPEN && y0 == y1) {
+            if (pen->penStyle == PS_SOLID && y0 == y1) {
                 int from = x0 <= x1 ? x0 : x1 + 1, to = x0 <= x1 ? x1 : x0 + 1;
                 if (y0 >= 0 && y0 < raster.surface.height) {
                     from = std::max(from, 0);
@@ -123,12 +121,12 @@ struct PenPainter {
                 return static_cast<unsigned>(x) < static_cast<unsigned>(surface.width) &&
                        static_cast<unsigned>(y) < static_cast<unsigned>(surface.height);
             };
-            if (rop == R2_COPYPEN && pen->penStyle == PS_SOLID) {
+            if (pen->penStyle == PS_SOLID) {
                 bresenham(x0, y0, x1, y1, [&](int x, int y) {
                     if (onSurface(x, y)) surface.row(y)[x] = penPixel;
                 });
                 position += std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-            } else if (rop == R2_COPYPEN && pen->penStyle == PS_DOT && !opaqueGaps) {
+            } else if (pen->penStyle == PS_DOT && !opaqueGaps) {
                 bresenham(x0, y0, x1, y1, [&](int x, int y) {
                     if (position++ % 2 == 0 && onSurface(x, y)) surface.row(y)[x] = penPixel;
                 });
@@ -218,13 +216,6 @@ void normalise(int& left, int& top, int& right, int& bottom) {
     if (top > bottom) std::swap(top, bottom);
 }
 
-// Device points of a closed logical path.
-std::vector<POINT> devicePoints(const Raster& raster, const POINT* points, int count) {
-    std::vector<POINT> result(count);
-    for (int i = 0; i < count; ++i) result[i] = POINT{raster.deviceX(points[i].x), raster.deviceY(points[i].y)};
-    return result;
-}
-
 // Even-odd fill of a polygon, sampling pixel centres.
 void fillPolygon(Raster& raster, const std::vector<POINT>& points, const GdiObject* brush) {
     int count = static_cast<int>(points.size());
@@ -247,7 +238,7 @@ void fillPolygon(Raster& raster, const std::vector<POINT>& points, const GdiObje
         for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
             int from = static_cast<int>(std::ceil(crossings[i] - 0.5));
             int to = static_cast<int>(std::ceil(crossings[i + 1] - 0.5));
-            raster.fillSpan(static_cast<int>(y), from, to, brush, true);
+            raster.fillSpan(static_cast<int>(y), from, to, brush);
         }
     }
 }
@@ -261,20 +252,11 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     DeviceContext* dc = dcFromHandle(hdc);
     if (!dc) return 0xFFFFFFFF;
     Raster raster(dc);
-    int dx = raster.deviceX(x), dy = raster.deviceY(y);
+    int dx = x, dy = y;
     if (!raster.surface.valid() || !raster.inside(dx, dy)) return 0xFFFFFFFF;
     uint32_t pixel = devicePixel(raster.surface, color);
     raster.surface.row(dy)[dx] = pixel;
     return toColor(pixel);
-}
-
-COLORREF GetPixel(HDC hdc, int x, int y) {
-    DeviceContext* dc = dcFromHandle(hdc);
-    if (!dc) return 0xFFFFFFFF;
-    Raster raster(dc);
-    int dx = raster.deviceX(x), dy = raster.deviceY(y);
-    if (!raster.surface.valid() || !raster.inside(dx, dy)) return 0xFFFFFFFF;
-    return toColor(raster.surface.row(dy)[dx]);
 }
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous) {
@@ -303,24 +285,10 @@ BOOL LineTo(HDC hdc, int x, int y) {
     PenPainter painter(raster, pen);
     int position = dc->state.stylePosition;
     if (painter.visible())
-        painter.line(raster.deviceX(from.x), raster.deviceY(from.y), raster.deviceX(x), raster.deviceY(y), position);
+        painter.line(from.x, from.y, x, y, position);
     else
         position += std::max(std::abs(x - static_cast<int>(from.x)), std::abs(y - static_cast<int>(from.y)));
     dc->state.stylePosition = position;
-    return TRUE;
-}
-
-BOOL Polyline(HDC hdc, const POINT* points, int count) {
-    DeviceContext* dc = dcFromHandle(hdc);
-    if (!dc || !points || count < 2) return FALSE;
-    Raster raster(dc);
-    if (!dc->state.pen) return TRUE;
-    PenPainter painter(raster, dc->state.pen);
-    if (!painter.visible()) return TRUE;
-    int position = 0;
-    for (int i = 1; i < count; ++i)
-        painter.line(raster.deviceX(points[i - 1].x), raster.deviceY(points[i - 1].y), raster.deviceX(points[i].x),
-                     raster.deviceY(points[i].y), position);
     return TRUE;
 }
 
@@ -330,16 +298,14 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     Raster raster(dc);
     if (!raster.surface.valid()) return TRUE;
     normalise(left, top, right, bottom);
-    left = raster.deviceX(left), right = raster.deviceX(right);
-    top = raster.deviceY(top), bottom = raster.deviceY(bottom);
     const GdiObject* pen = dc->state.pen;
     const GdiObject* brush = dc->state.brush;
     bool outlined = pen && !pen->hollow;
     if (brush && !brush->hollow) {
         if (outlined)
-            raster.fillRect(left + 1, top + 1, right - 1, bottom - 1, brush, true);
+            raster.fillRect(left + 1, top + 1, right - 1, bottom - 1, brush);
         else
-            raster.fillRect(left, top, right - 1, bottom - 1, brush, true);
+            raster.fillRect(left, top, right - 1, bottom - 1, brush);
     }
     if (!outlined || right - left < 1 || bottom - top < 1) return TRUE;
     PenPainter painter(raster, pen);
@@ -365,8 +331,6 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     Raster raster(dc);
     if (!raster.surface.valid()) return TRUE;
     normalise(left, top, right, bottom);
-    left = raster.deviceX(left), right = raster.deviceX(right);
-    top = raster.deviceY(top), bottom = raster.deviceY(bottom);
     const GdiObject* pen = dc->state.pen;
     const GdiObject* brush = dc->state.brush;
     bool filled = brush && !brush->hollow;
@@ -374,7 +338,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     if (!pen || pen->hollow) {
         if (!filled) return TRUE;
         for (int y = std::max(top, 0); y < std::min(bottom - 1, raster.surface.height); ++y)
-            if (ellipseRow(left, top, right - 1, bottom - 1, y, x0, x1)) raster.fillSpan(y, x0, x1 + 1, brush, true);
+            if (ellipseRow(left, top, right - 1, bottom - 1, y, x0, x1)) raster.fillSpan(y, x0, x1 + 1, brush);
         return TRUE;
     }
     PenPainter painter(raster, pen);
@@ -400,7 +364,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
             innerTo = innerFrom - 1;
         }
         bool hasInner = innerFrom <= innerTo;
-        if (filled && hasInner) raster.fillSpan(y, innerFrom, innerTo + 1, brush, true);
+        if (filled && hasInner) raster.fillSpan(y, innerFrom, innerTo + 1, brush);
         auto outline = [&](int x) {
             if (painter.wide())
                 coverage.stamp(x, y, size);
@@ -423,7 +387,7 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
     if (!dc || !points || count < 2) return FALSE;
     Raster raster(dc);
     if (!raster.surface.valid()) return TRUE;
-    std::vector<POINT> device = devicePoints(raster, points, count);
+    std::vector<POINT> device(points, points + count);
     if (dc->state.brush && !dc->state.brush->hollow) fillPolygon(raster, device, dc->state.brush);
     if (dc->state.pen) {
         PenPainter painter(raster, dc->state.pen);

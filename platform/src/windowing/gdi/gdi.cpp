@@ -164,7 +164,6 @@ DeviceContext* newContext(QImage* surface, HWND hwnd, bool memory) {
 }
 
 void destroyContext(DeviceContext* dc) {
-    for (const DcState& state : dc->saved) releaseAll(state);
     releaseAll(dc->state);
     contexts().erase(dc);
 }
@@ -221,35 +220,6 @@ uint32_t devicePixel(const Surface& surface, COLORREF color) {
     return surface.monochrome ? mapMonochrome(pixel) : pixel;
 }
 
-uint32_t brushPixel(const GdiObject* brush, const DcState& state, const Surface& surface, int x, int y) {
-    if (!brush->pattern) return devicePixel(surface, brush->color);
-    const QImage& tile = *brush->pattern;
-    int tx = x % tile.width(), ty = y % tile.height();
-    if (tx < 0) tx += tile.width();
-    if (ty < 0) ty += tile.height();
-    uint32_t pixel = reinterpret_cast<const uint32_t*>(tile.constScanLine(ty))[tx] | 0xFF000000u;
-    // A monochrome pattern paints its black in the text colour and its white in the background colour.
-    if (brush->patternMonochrome) pixel = toPixel(pixel == 0xFF000000u ? state.textColor : state.bkColor);
-    return surface.monochrome ? mapMonochrome(pixel) : pixel;
-}
-
-uint32_t applyRop2(int rop2, uint32_t pen, uint32_t dest) {
-    switch (rop2) {
-    case R2_COPYPEN: return pen;
-    case R2_XORPEN: return (pen ^ dest) | 0xFF000000u;
-    case R2_NOT: return ~dest | 0xFF000000u;
-    default: break;
-    }
-    // R2 codes are a truth table over (pen, destination) bits, less one.
-    unsigned table = static_cast<unsigned>(rop2 - 1) & 0xF;
-    uint32_t result = 0;
-    for (unsigned i = 0; i < 4; ++i) {
-        if (!(table >> i & 1)) continue;
-        result |= ((i & 2) ? pen : ~pen) & ((i & 1) ? dest : ~dest);
-    }
-    return result | 0xFF000000u;
-}
-
 uint32_t applyRop3(DWORD rop, uint32_t pattern, uint32_t source, uint32_t dest) {
     // The ROP's index byte is its truth table over (pattern, source, destination) bits.
     unsigned table = (rop >> 16) & 0xFF;
@@ -295,28 +265,6 @@ BOOL DeleteDC(HDC hdc) {
     return TRUE;
 }
 
-int SaveDC(HDC hdc) {
-    DeviceContext* dc = dcFromHandle(hdc);
-    if (!dc) return 0;
-    dc->saved.push_back(dc->state);
-    retainAll(dc->saved.back(), dc);
-    return static_cast<int>(dc->saved.size());
-}
-
-BOOL RestoreDC(HDC hdc, int saved) {
-    DeviceContext* dc = dcFromHandle(hdc);
-    if (!dc) return FALSE;
-    int count = static_cast<int>(dc->saved.size());
-    int level = saved < 0 ? count + saved + 1 : saved;
-    if (level < 1 || level > count) return FALSE;
-    // The restored level's selections pass to the current state; everything above it lets go.
-    releaseAll(dc->state);
-    for (int i = level; i < count; ++i) releaseAll(dc->saved[i]);
-    dc->state = dc->saved[level - 1];
-    dc->saved.resize(level - 1);
-    return TRUE;
-}
-
 HGDIOBJ GetStockObject(int index) {
     StockObjects& objects = stock();
     if (index < 0 || index >= static_cast<int>(objects.byIndex.size())) return nullptr;
@@ -337,16 +285,6 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 HBRUSH CreateSolidBrush(COLORREF color) {
     auto brush = std::make_unique<GdiObject>(Kind::Brush);
     brush->color = color & 0xFFFFFF;
-    return adopt(std::move(brush));
-}
-
-HBRUSH CreatePatternBrush(HBITMAP bitmap) {
-    GdiObject* source = objectFromHandle(bitmap);
-    if (!source || source->kind != Kind::Bitmap || !source->image) return nullptr;
-    auto brush = std::make_unique<GdiObject>(Kind::Brush);
-    // The brush keeps its own copy of the tile: the bitmap may be deleted afterwards.
-    brush->pattern.reset(new QImage(source->image->copy()));
-    brush->patternMonochrome = source->monochrome;
     return adopt(std::move(brush));
 }
 
@@ -424,24 +362,6 @@ COLORREF SetTextColor(HDC hdc, COLORREF color) {
     return previous;
 }
 
-COLORREF GetTextColor(HDC hdc) {
-    DeviceContext* dc = dcFromHandle(hdc);
-    return dc ? dc->state.textColor : 0;
-}
-
-COLORREF SetBkColor(HDC hdc, COLORREF color) {
-    DeviceContext* dc = dcFromHandle(hdc);
-    if (!dc) return 0;
-    COLORREF previous = dc->state.bkColor;
-    dc->state.bkColor = color & 0xFFFFFF;
-    return previous;
-}
-
-COLORREF GetBkColor(HDC hdc) {
-    DeviceContext* dc = dcFromHandle(hdc);
-    return dc ? dc->state.bkColor : 0;
-}
-
 int SetBkMode(HDC hdc, int mode) {
     DeviceContext* dc = dcFromHandle(hdc);
     if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
@@ -450,39 +370,12 @@ int SetBkMode(HDC hdc, int mode) {
     return previous;
 }
 
-int GetBkMode(HDC hdc) {
-    DeviceContext* dc = dcFromHandle(hdc);
-    return dc ? dc->state.bkMode : 0;
-}
-
 UINT SetTextAlign(HDC hdc, UINT align) {
     DeviceContext* dc = dcFromHandle(hdc);
     if (!dc) return 0;
     UINT previous = dc->state.textAlign;
     dc->state.textAlign = align;
     return previous;
-}
-
-int SetROP2(HDC hdc, int mode) {
-    DeviceContext* dc = dcFromHandle(hdc);
-    if (!dc || mode < 1 || mode > 16) return 0;
-    int previous = dc->state.rop2;
-    dc->state.rop2 = mode;
-    return previous;
-}
-
-POINT SetViewportOrg(HDC hdc, int x, int y) {
-    POINT previous{0, 0};
-    SetViewportOrgEx(hdc, x, y, &previous);
-    return previous;
-}
-
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous) {
-    DeviceContext* dc = dcFromHandle(hdc);
-    if (!dc) return FALSE;
-    if (previous) *previous = dc->state.viewportOrg;
-    dc->state.viewportOrg = POINT{x, y};
-    return TRUE;
 }
 
 DWORD GetSysColor(int index) {

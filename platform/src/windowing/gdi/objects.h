@@ -40,7 +40,7 @@ struct GdiObject {
 
     gdi::Kind kind;
     bool stock = false;
-    int selections = 0;           // DC states (current and saved) that hold it
+    int selections = 0;           // DCs that hold it selected
     bool deletePending = false;   // DeleteObject while selected: freed once the last DC lets go
 
     // Pen and brush.
@@ -48,8 +48,6 @@ struct GdiObject {
     int penWidth = 1;
     COLORREF color = 0;
     bool hollow = false;          // NULL_BRUSH, or a PS_NULL pen
-    gdi::ImagePtr pattern;        // a pattern brush's tile
-    bool patternMonochrome = false;
 
     // Font.
     LOGFONT logFont{};
@@ -62,7 +60,7 @@ struct GdiObject {
     DeviceContext* selectedInto = nullptr;
 };
 
-// One level of a DC's attributes; SaveDC pushes a copy.
+// A DC's attributes and selected objects.
 struct DcState {
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;
@@ -72,8 +70,6 @@ struct DcState {
     COLORREF bkColor = 0xFFFFFF;
     int bkMode = OPAQUE;
     UINT textAlign = TA_LEFT | TA_TOP;
-    int rop2 = R2_COPYPEN;
-    POINT viewportOrg{0, 0};
     POINT position{0, 0};
     int stylePosition = 0;        // pixels drawn since the last MoveTo, for styled pens
 };
@@ -83,7 +79,6 @@ struct DeviceContext {
     HWND hwnd = nullptr;
     bool memory = false;
     DcState state;
-    std::vector<DcState> saved;
 };
 
 namespace gdi {
@@ -112,11 +107,7 @@ QImage* imageOf(DeviceContext* dc);
 
 // A colour as it lands on the DC's surface (black or white on a monochrome one).
 uint32_t devicePixel(const Surface& surface, COLORREF color);
-// The brush colour at a device pixel (pattern brushes tile from the surface origin).
-uint32_t brushPixel(const GdiObject* brush, const DcState& state, const Surface& surface, int x, int y);
-
-// Raster operations on 24-bit colours: binary for pens (R2_*), ternary for blits.
-uint32_t applyRop2(int rop2, uint32_t pen, uint32_t dest);
+// A ternary raster operation on 24-bit colours, for blits.
 uint32_t applyRop3(DWORD rop, uint32_t pattern, uint32_t source, uint32_t dest);
 
 // Text (text.cpp).

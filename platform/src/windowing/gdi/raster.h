@@ -1,4 +1,4 @@
-// The pixel writer shared by GDI's drawing files: a DC's surface, its viewport, clipped brush runs.
+// The pixel writer shared by GDI's drawing files: a DC's surface and clipped brush runs.
 #pragma once
 
 #include <algorithm>
@@ -20,29 +20,22 @@ struct Raster {
     Surface surface;
 
     explicit Raster(DeviceContext* dc) : dc(dc), surface(surfaceOf(dc)) {}
-    int deviceX(int x) const { return x + dc->state.viewportOrg.x; }
-    int deviceY(int y) const { return y + dc->state.viewportOrg.y; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < surface.width && y < surface.height; }
 
-    // A horizontal run of device pixels [x0, x1) in the brush, clipped; with the DC's ROP2 if asked.
-    void fillSpan(int y, int x0, int x1, const GdiObject* brush, bool useRop) {
+    // A horizontal run of device pixels [x0, x1) in the brush's colour, clipped.
+    void fillSpan(int y, int x0, int x1, const GdiObject* brush) {
         if (y < 0 || y >= surface.height) return;
         x0 = std::max(x0, 0);
         x1 = std::min(x1, surface.width);
         if (x0 >= x1) return;
         uint32_t* row = surface.row(y);
-        int rop = useRop ? dc->state.rop2 : R2_COPYPEN;
-        if (!brush->pattern && rop == R2_COPYPEN) {
-            fillPixels(row + x0, x1 - x0, devicePixel(surface, brush->color));
-            return;
-        }
-        for (int x = x0; x < x1; ++x) row[x] = applyRop2(rop, brushPixel(brush, dc->state, surface, x, y), row[x]);
+        fillPixels(row + x0, x1 - x0, devicePixel(surface, brush->color));
     }
 
-    void fillRect(int left, int top, int right, int bottom, const GdiObject* brush, bool useRop) {
+    void fillRect(int left, int top, int right, int bottom, const GdiObject* brush) {
         top = std::max(top, 0);
         bottom = std::min(bottom, surface.height);
-        for (int y = top; y < bottom; ++y) fillSpan(y, left, right, brush, useRop);
+        for (int y = top; y < bottom; ++y) fillSpan(y, left, right, brush);
     }
 };
 

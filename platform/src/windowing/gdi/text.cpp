@@ -141,8 +141,9 @@ Clip surfaceClip(const Raster& raster) {
     return Clip{0, 0, raster.surface.width, raster.surface.height};
 }
 
-Clip deviceClip(const Raster& raster, const RECT& rect) {
-    return Clip{raster.deviceX(rect.left), raster.deviceY(rect.top), raster.deviceX(rect.right), raster.deviceY(rect.bottom)};
+Clip rectClip(const RECT& rect) {
+    return Clip{static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.right),
+                static_cast<int>(rect.bottom)};
 }
 
 FontFace* selectedFace(DeviceContext* dc) {
@@ -247,11 +248,11 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, 
     if (!raster.surface.valid()) return TRUE;
     Clip clip = surfaceClip(raster);
     if (rect && (options & ETO_OPAQUE))
-        fillClipped(raster, deviceClip(raster, *rect), clip, devicePixel(raster.surface, dc->state.bkColor));
-    if (rect && (options & ETO_CLIPPED)) clip = intersect(clip, deviceClip(raster, *rect));
+        fillClipped(raster, rectClip(*rect), clip, devicePixel(raster.surface, dc->state.bkColor));
+    if (rect && (options & ETO_CLIPPED)) clip = intersect(clip, rectClip(*rect));
     int length = static_cast<int>(count);
     int width = textWidth(*face, text, length, dx);
-    int left = raster.deviceX(x), top = raster.deviceY(y);
+    int left = x, top = y;
     UINT align = dc->state.textAlign;
     if ((align & TA_CENTER) == TA_CENTER)
         left -= width / 2;
@@ -364,7 +365,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
             top = rect->bottom - lineHeight;
     }
     Clip clip = surfaceClip(raster);
-    if (!(format & DT_NOCLIP)) clip = intersect(clip, deviceClip(raster, *rect));
+    if (!(format & DT_NOCLIP)) clip = intersect(clip, rectClip(*rect));
     for (const TextLine& line : lines) {
         int length = static_cast<int>(line.text.size());
         int width = textWidth(*face, line.text.data(), length);
@@ -373,7 +374,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
             left = rect->left + (boxWidth - width) / 2;
         else if (format & DT_RIGHT)
             left = rect->right - width;
-        drawRun(raster, *face, raster.deviceX(left), raster.deviceY(top), line.text.data(), length, nullptr, clip,
+        drawRun(raster, *face, left, top, line.text.data(), length, nullptr, clip,
                 dc->state.bkMode == OPAQUE, line.underlined);
         top += lineHeight;
     }

@@ -9,6 +9,7 @@
 
 #include "../../demo_log.h"
 #include "e2e.h"
+#include "sequence.h"
 
 namespace {
 
@@ -44,14 +45,17 @@ TEST(Dialog, modal_dialog_runs_its_answer_and_reports_the_result) {
     Demo demo = runDemo(sandbox,
                         "command 1\n"
                         "dialog Demo Modal: type 101 ABCDEFGHIJK; type 104 WWWWWW; check 102; select 103 3; push 1\n");
-    EXPECT_TRUE(demo.logged("modal init 77"));
-    // The automatic check box has its tick when BN_CLICKED arrives.
-    EXPECT_TRUE(demo.logged("modal check 1"));
-    // The name field holds 8 characters (EM_LIMITTEXT); the narrow one what fits its width.
-    EXPECT_TRUE(demo.logged("modal ok name=ABCDEFGH narrow=WW check=1 choice=3 black"));
-    EXPECT_TRUE(demo.logged("modal result 1"));
-    EXPECT_TRUE(demo.run.has("dialog\tDemo Modal"));
-    EXPECT_TRUE(demo.run.has("enddialog\tDemo Modal\t1"));
+    // The automatic check box has its tick when BN_CLICKED arrives. The name field holds 8 characters
+    // (EM_LIMITTEXT); the narrow one what fits its width.
+    // The steps' notifications in their order, the edit fields' own (101, 104) left out.
+    EXPECT_SEQUENCE(e2e::linesStartingWith(demo.log, {"modal init", "modal command 102", "modal check",
+                                                      "modal command 103", "modal command 1 ", "modal ok",
+                                                      "modal result"}),
+                    {"modal init 77", "modal command 102 0", "modal check 1", "modal command 103 1",
+                     "modal command 1 0", "modal ok name=ABCDEFGH narrow=WW check=1 choice=3 black",
+                     "modal result 1"});
+    EXPECT_SEQUENCE(e2e::linesStartingWith(demo.run.transcript, {"dialog\t", "enddialog\t"}),
+                    {"dialog\tDemo Modal", "enddialog\tDemo Modal\t1"});
     EXPECT_EQ(demo.scriptLines(), 0u);
     EXPECT_EQ(demo.run.exitCode, 0);
 }
@@ -97,8 +101,8 @@ TEST(Dialog, escape_close_and_left_open_dialogs_end_with_cancel) {
         SCOPED_TRACE(c.answer);
         e2e::Sandbox sandbox;
         Demo demo = runDemo(sandbox, std::string("command 1\n") + c.answer);
-        EXPECT_TRUE(demo.logged("modal command 2 0"));
-        EXPECT_TRUE(demo.logged("modal result 2"));
+        EXPECT_SEQUENCE(e2e::linesStartingWith(demo.log, {"modal command 2 ", "modal result"}),
+                        {"modal command 2 0", "modal result 2"});
         EXPECT_TRUE(demo.run.has("enddialog\tDemo Modal\t2"));
         EXPECT_EQ(demo.scriptLines() > 0, c.scriptLine);
     }
@@ -210,8 +214,8 @@ TEST(Dialog, control_lands_at_the_pixels_its_dialog_units_give) {
     e2e::Sandbox sandbox;
     std::string picture = sandbox.path("panel.png");
     Demo demo = runDemo(sandbox, "command 2\nsnapshot \"Scroll Panel\" " + picture + "\n");
-    // Arial 8 points: 6 x 12 pixels, so a dialog unit is 1.5 pixels; (185, 21) rounds to (278, 32).
-    EXPECT_TRUE(demo.logged("panel map 278 32 284 38"));
+    // Arial 8 points: 6 x 12 pixels, so a dialog unit is 1.5 pixels; the black mark at (185, 21), 4 units
+    // square, covers (278, 32) to (284, 38).
     QImage image(QString::fromStdString(picture));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(300, 195));

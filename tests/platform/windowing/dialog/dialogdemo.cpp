@@ -145,9 +145,6 @@ BOOL PANELDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         for (const char* choice : {"one", "two", "three"})
             SendDlgItemMessage(dialog, IDC_PANELCHOICE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice));
         SendDlgItemMessage(dialog, IDC_PANELCHOICE, CB_SETCURSEL, 0, 0);
-        RECT mark{185, 21, 189, 25};
-        MapDialogRect(dialog, &mark);
-        logLine("panel map %ld %ld %ld %ld", mark.left, mark.top, mark.right, mark.bottom);
         logLine("panel missing item %s", GetDlgItem(dialog, 999) ? "found" : "null");
         logLine("panel missing text %d, message %ld", SetDlgItemText(dialog, 999, "x"),
                 static_cast<long>(SendDlgItemMessage(dialog, 999, LB_GETCOUNT, 0, 0)));

@@ -1,12 +1,17 @@
-// A memory DC on a fresh bitmap, and its pixels as rows of characters for comparing with pictures.
+// A memory DC on a fresh bitmap, and its pixels as rows of characters for comparing with pictures. The
+// pixels are read from the bitmap's image inside the layer (gdi/internal.h), not through a drawing call.
 #pragma once
 
+#include <QImage>
+
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "gdi/internal.h"
 #include "platform.h"
 
 // A memory DC holding a width x height colour bitmap, filled white.
@@ -36,7 +41,13 @@ struct Canvas {
         FillRect(dc, &all, brush);
         DeleteObject(brush);
     }
-    COLORREF at(int x, int y) const { return GetPixel(dc, x, y); }
+    // The colour of a pixel of the bitmap; CLR_INVALID outside it.
+    COLORREF at(int x, int y) const {
+        const QImage* image = gdi::bitmapImage(bitmap);
+        if (!image || !image->valid(x, y)) return CLR_INVALID;
+        QRgb pixel = image->pixel(x, y);
+        return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    }
 
     // '.' white, '#' black, 'r' red, 'b' blue, 'g' light grey, '?' anything else.
     std::vector<std::string> picture() const {
@@ -90,6 +101,9 @@ struct Selected {
     Selected(const Selected&) = delete;
     Selected& operator=(const Selected&) = delete;
 };
+
+// A rectangle's edges, left, top, right, bottom, for comparing and printing.
+inline std::array<LONG, 4> edges(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
 inline std::string joined(const std::vector<std::string>& rows) {
     std::string text = "\n";

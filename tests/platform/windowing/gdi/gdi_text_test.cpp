@@ -83,37 +83,35 @@ TEST(Text, the_same_text_draws_the_same_pixels_each_time) {
 }
 
 TEST(Text, opaque_mode_fills_the_text_cell_with_the_background_colour) {
-    Canvas canvas(40, 20);
+    // The background colour is white: the cell shows on a blue canvas.
+    Canvas canvas(40, 20, RGB(0, 0, 255));
     Selected font(canvas.dc, arial(-11));
-    SetBkColor(canvas.dc, RGB(0, 0, 255));
     SetTextColor(canvas.dc, RGB(255, 0, 0));
     TextOut(canvas.dc, 3, 4, "Hi", 2);
     SIZE size{};
     GetTextExtentPoint(canvas.dc, "Hi", 2, &size);
-    RECT cell = canvas.boundsOf(RGB(0, 0, 255));
+    RECT cell = canvas.boundsOf(RGB(255, 255, 255));
     RECT expected{3, 4, 3 + size.cx, 4 + size.cy};
-    EXPECT_TRUE(EqualRect(&cell, &expected));
-    EXPECT_EQ(canvas.count(RGB(0, 0, 255)) + canvas.count(RGB(255, 0, 0)), size.cx * size.cy);
+    EXPECT_EQ(edges(cell), edges(expected));
+    EXPECT_EQ(canvas.count(RGB(255, 255, 255)) + canvas.count(RGB(255, 0, 0)), size.cx * size.cy);
 }
 
 TEST(Text, eto_opaque_fills_the_rectangle_and_eto_clipped_keeps_the_text_inside_it) {
-    Canvas canvas(40, 20);
+    Canvas canvas(40, 20, RGB(192, 192, 192));
     Selected font(canvas.dc, arial(-11));
     SetBkMode(canvas.dc, TRANSPARENT);
-    SetBkColor(canvas.dc, RGB(192, 192, 192));
     RECT box{2, 2, 12, 8};
     ExtTextOut(canvas.dc, 2, 2, ETO_OPAQUE | ETO_CLIPPED, &box, "WWWW", 4, nullptr);
     RECT ink = canvas.boundsOf(RGB(0, 0, 0));
     EXPECT_GE(ink.left, 2);
     EXPECT_LE(ink.right, 12);
     EXPECT_LE(ink.bottom, 8);
-    EXPECT_EQ(canvas.count(RGB(0, 0, 0)) + canvas.count(RGB(192, 192, 192)), 10 * 6);
+    EXPECT_EQ(canvas.count(RGB(0, 0, 0)) + canvas.count(RGB(255, 255, 255)), 10 * 6);
 }
 
 TEST(Text, alignment_puts_the_reference_point_right_or_centre_and_on_the_baseline) {
-    Canvas canvas(60, 30);
+    Canvas canvas(60, 30, RGB(0, 0, 255));
     Selected font(canvas.dc, arial(-11));
-    SetBkColor(canvas.dc, RGB(0, 0, 255));
     SIZE size{};
     GetTextExtentPoint(canvas.dc, "Ab", 2, &size);
     TEXTMETRIC metrics{};
@@ -129,28 +127,27 @@ TEST(Text, alignment_puts_the_reference_point_right_or_centre_and_on_the_baselin
         {TA_LEFT | TA_BOTTOM, {30, 15 - size.cy, 30 + size.cx, 15}},
     };
     for (const Case& c : cases) {
-        canvas.fill(RGB(255, 255, 255));
+        canvas.fill(RGB(0, 0, 255));
         SetTextAlign(canvas.dc, c.align);
         TextOut(canvas.dc, 30, 15, "Ab", 2);
-        RECT cell = canvas.boundsOf(RGB(0, 0, 255));
-        EXPECT_TRUE(EqualRect(&cell, &c.cell)) << c.align << ": " << cell.left << "," << cell.top;
+        RECT cell = canvas.boundsOf(RGB(255, 255, 255));
+        EXPECT_EQ(edges(cell), edges(c.cell)) << c.align;
     }
 }
 
 TEST(Text, drawtext_centres_a_single_line_in_its_rectangle) {
-    Canvas canvas(80, 30);
+    Canvas canvas(80, 30, RGB(0, 0, 255));
     Selected font(canvas.dc, arial(-11));
-    SetBkColor(canvas.dc, RGB(0, 0, 255));
     RECT box{0, 0, 80, 30};
     EXPECT_EQ(DrawText(canvas.dc, "Mid", -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE), 12);
     SIZE size{};
     GetTextExtentPoint(canvas.dc, "Mid", 3, &size);
-    RECT cell = canvas.boundsOf(RGB(0, 0, 255));
+    RECT cell = canvas.boundsOf(RGB(255, 255, 255));
     RECT expected{(80 - size.cx) / 2, 9, (80 - size.cx) / 2 + size.cx, 21};
-    EXPECT_TRUE(EqualRect(&cell, &expected)) << cell.left << "," << cell.top << "," << cell.right;
-    canvas.fill(RGB(255, 255, 255));
+    EXPECT_EQ(edges(cell), edges(expected));
+    canvas.fill(RGB(0, 0, 255));
     DrawText(canvas.dc, "End", 3, &box, DT_RIGHT | DT_SINGLELINE);
-    EXPECT_EQ(canvas.boundsOf(RGB(0, 0, 255)).right, 80);
+    EXPECT_EQ(canvas.boundsOf(RGB(255, 255, 255)).right, 80);
 }
 
 TEST(Text, drawtext_hides_the_prefix_ampersand_and_underlines_its_letter) {

@@ -39,8 +39,8 @@ void logLine(const char* format, ...) {
 
 // The position of a pop-up on the bar, -1 when it is none of its titles.
 int positionOf(HMENU popup) {
-    for (int i = 0; i < GetMenuItemCount(mainMenu); ++i)
-        if (GetSubMenu(mainMenu, i) == popup) return i;
+    for (int i = 0; HMENU title = GetSubMenu(mainMenu, i); ++i)
+        if (title == popup) return i;
     return -1;
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,42 @@
 #include "window_internal.h"
 #include "../../qt_application.h"
 
-const ResourceTable programResources = {};
+namespace {
+
+// A bar of four titles: &File, &Edit, &Tools (grayed), Wi&ndow.
+const MenuItemDef barItems[] = {
+    {MF_POPUP, 0, "&File"},
+    {MF_STRING, 11, "&Open\bF2"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING | MF_CHECKED, 12, "&Checked"},
+    {MF_STRING | MF_GRAYED | MF_END, 13, "&Grayed"},
+    {MF_POPUP, 0, "&Edit"},
+    {MF_STRING | MF_END, 20, "&Item"},
+    {MF_POPUP | MF_GRAYED, 0, "&Tools"},
+    {MF_STRING | MF_END, 20, "&Item"},
+    {MF_POPUP | MF_END, 0, "Wi&ndow"},
+    {MF_STRING | MF_END, 20, "&Item"},
+};
+const MenuResource menus[] = {{MAKEINTRESOURCE(1), barItems, static_cast<int>(std::size(barItems))}};
+
+}  // namespace
+
+const ResourceTable programResources = {menus, 1, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0};
 
 namespace {
 
 std::vector<std::string> received;
-HMENU bar, filePopup;
+HMENU bar;
 std::function<void(HWND)> atInitMenuPopup;  // what the procedure does at WM_INITMENUPOPUP, when set
 
 LRESULT CALLBACK RECORDWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_NCCREATE:
+        received.push_back("nccreate");
+        return TRUE;
+    case WM_CREATE:
+        received.push_back("create");
+        return 0;
     case WM_INITMENU:
         received.push_back(reinterpret_cast<HMENU>(wParam) == bar ? "init bar" : "init other");
         return 0;
@@ -83,26 +110,16 @@ protected:
         application = nullptr;
     }
 
-    // A bar of four titles: &File, &Edit, &Tools (grayed), Wi&ndow.
+    // The window with the bar of the resources, as a program makes its main window.
     void SetUp() override {
-        hwnd = CreateWindow("Record", "Record", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 300, 100, nullptr, nullptr,
-                            nullptr, nullptr);
-        ASSERT_TRUE(hwnd);
-        bar = CreateMenu();
-        filePopup = CreatePopupMenu();
-        AppendMenu(filePopup, MF_STRING, 11, "&Open\bF2");
-        AppendMenu(filePopup, MF_SEPARATOR, 0, nullptr);
-        AppendMenu(filePopup, MF_STRING | MF_CHECKED, 12, "&Checked");
-        AppendMenu(filePopup, MF_STRING | MF_GRAYED, 13, "&Grayed");
-        AppendMenu(bar, MF_POPUP, reinterpret_cast<uintptr_t>(filePopup), "&File");
-        for (const char* title : {"&Edit", "&Tools", "Wi&ndow"}) {
-            HMENU popup = CreatePopupMenu();
-            AppendMenu(popup, MF_STRING, 20, "&Item");
-            AppendMenu(bar, MF_POPUP, reinterpret_cast<uintptr_t>(popup), title);
-        }
-        EnableMenuItem(bar, 2, MF_BYPOSITION | MF_GRAYED);
         received.clear();
-        ASSERT_TRUE(SetMenu(hwnd, bar));
+        hwnd = CreateWindow("Record", "Record", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 300, 100, nullptr,
+                            LoadMenu(nullptr, MAKEINTRESOURCE(1)), nullptr, nullptr);
+        ASSERT_TRUE(hwnd);
+        bar = GetMenu(hwnd);
+        ASSERT_TRUE(bar);
+        created = received;
+        received.clear();
         SetFocus(hwnd);
         pump();
         // Whatever goes wrong, no pop-up stays open to hang the test.
@@ -162,6 +179,7 @@ protected:
 
     static QApplication* application;
     HWND hwnd = nullptr;
+    std::vector<std::string> created;  // what the procedure received while the window was made
 };
 
 QApplication* MenuBarQt::application = nullptr;
@@ -170,16 +188,13 @@ TEST_F(MenuBarQt, the_client_area_lies_below_the_bar_and_loses_its_height_to_it)
     RECT client;
     GetClientRect(hwnd, &client);
     EXPECT_EQ(client.bottom, 100 - wm::menuBarPixels);
-    EXPECT_EQ(received, (std::vector<std::string>{"size 300 80"}));
+    // The size comes after the creation, once, with the bar's height taken off.
+    EXPECT_EQ(created, (std::vector<std::string>{"nccreate", "create", "size 300 80"}));
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);
     EXPECT_EQ(origin.y, 60 + wm::menuBarPixels);
     EXPECT_EQ(hwnd->menuBar->geometry(), QRect(0, 0, 300, wm::menuBarPixels));
     EXPECT_EQ(hwnd->client->geometry(), QRect(0, wm::menuBarPixels, 300, 100 - wm::menuBarPixels));
-    received.clear();
-    SetMenu(hwnd, nullptr);
-    EXPECT_EQ(received, (std::vector<std::string>{"size 300 100"}));
-    EXPECT_FALSE(hwnd->menuBar);
 }
 
 TEST_F(MenuBarQt, the_bar_paints_its_titles_in_place_with_the_mnemonics_underlined_and_the_grayed_one_gray) {
@@ -361,17 +376,11 @@ TEST_F(MenuBarQt, the_grayed_title_does_not_open_and_right_steps_over_it) {
     EXPECT_EQ(received, (std::vector<std::string>{"init bar", "popup 1", "popup 3"}));
 }
 
-// The program may destroy the window, its menu or the bar in any message that comes while a pop-up is
+// The program may destroy the window or its menu in any message that comes while a pop-up is
 // open (a timer, a posted message): the pop-up closes, nothing of the bar is used after it has gone,
 // and a bar that stays shows no title as open.
 TEST_F(MenuBarQt, the_window_its_menu_or_the_bar_may_go_while_a_popup_is_open) {
     auto spans = expectedTitles();
-    // Another menu for the window; it goes with the window that has it last.
-    auto other = [] {
-        HMENU menu = CreateMenu();
-        AppendMenu(menu, MF_STRING, 30, "&Other");
-        return menu;
-    };
     struct Case {
         const char* what;
         std::function<void(HWND)> change;
@@ -379,10 +388,8 @@ TEST_F(MenuBarQt, the_window_its_menu_or_the_bar_may_go_while_a_popup_is_open) {
     } cases[] = {
         {"DestroyWindow", [](HWND w) { DestroyWindow(w); }, false},
         {"DestroyMenu", [](HWND w) { DestroyMenu(GetMenu(w)); }, false},
-        {"SetMenu NULL", [](HWND w) { SetMenu(w, nullptr); }, false},
-        {"SetMenu other", [other](HWND w) { SetMenu(w, other()); }, false},
         {"DestroyMenu of the open pop-up", [](HWND w) { DestroyMenu(GetSubMenu(GetMenu(w), 0)); }, false},
-        {"SetMenu other at WM_INITMENUPOPUP", [other](HWND w) { SetMenu(w, other()); }, true},
+        {"DestroyMenu at WM_INITMENUPOPUP", [](HWND w) { DestroyMenu(GetMenu(w)); }, true},
         {"DestroyWindow at WM_INITMENUPOPUP", [](HWND w) { DestroyWindow(w); }, true},
     };
     for (const Case& c : cases) {
@@ -438,7 +445,8 @@ TEST_F(MenuBarQt, a_tracked_popup_menu_or_its_owner_may_go_while_it_is_open) {
         EXPECT_TRUE(TrackPopupMenu(context, 0, 100, 100, 0, hwnd, nullptr));
         EXPECT_TRUE(seen);
         EXPECT_FALSE(QApplication::activePopupWidget());
-        EXPECT_EQ(GetMenuItemCount(context), destroyWindow ? 1 : -1);
+        // The menu lives on after its owner, and a destroyed one answers no more.
+        EXPECT_EQ(CheckMenuItem(context, 40, MF_BYCOMMAND | MF_UNCHECKED), destroyWindow ? 0u : static_cast<DWORD>(-1));
         if (destroyWindow) DestroyMenu(context);
     }
 }

@@ -5,13 +5,13 @@
 
 #include "../../demo_log.h"
 #include "e2e.h"
+#include "sequence.h"
 
 namespace {
 
 struct Demo {
     e2e::Run run;
     std::vector<std::string> log;
-    bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
     // The log's lines that start with prefix, in order.
     std::vector<std::string> linesOf(const std::string& prefix) const {
         std::vector<std::string> out;
@@ -60,8 +60,9 @@ TEST(MenuBar, alt_with_a_mnemonic_opens_that_popup_and_its_grayed_item_stays_unc
 
 TEST(MenuBar, the_client_area_starts_below_the_bar_and_is_the_window_less_its_height) {
     Demo demo = runDemo("click main 10 0\nclick main 10 -1\nmenu 102\nstate main\n");
-    // The window is 400 x 300 at (30, 40); the bar takes 20 pixels of it.
-    EXPECT_TRUE(demo.logged("WM_SIZE 400 280 client 400 280 origin 30 60"));
+    // The window is 400 x 300 at (30, 40); the bar takes 20 pixels of it. The size comes once, after the
+    // window is made with its bar.
+    EXPECT_SEQUENCE(demo.linesOf("WM_SIZE"), {"WM_SIZE 400 280 client 400 280 origin 30 60"});
     EXPECT_TRUE(demo.run.has("state\tmain\twindow\tBar Menu Demo\t30\t40\t400\t300\tvisible"));
     EXPECT_EQ(demo.linesOf("WM_LBUTTONDOWN"), (Lines{"WM_LBUTTONDOWN 10 0"}));
     EXPECT_EQ(demo.linesOf("WM_COMMAND"), (Lines{"WM_COMMAND 102"}));

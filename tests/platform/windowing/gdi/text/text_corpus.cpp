@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <QImage>
+
+#include "gdi/internal.h"
 #include "platform.h"
 #include "resources/resources.h"
 
@@ -52,14 +55,16 @@ const Font fonts[] = {
 const char* const samples[] = {"The quick brown fox jumps over the lazy dog.", "Source 1: Piano", "E&xit", "A&&B"};
 
 constexpr int margin = 12;  // paper around the cell, for overhangs
-constexpr COLORREF paper = RGB(255, 255, 255), cell = RGB(192, 192, 192), ink = RGB(0, 0, 0);
+// The cell is the DC's background colour, white; the paper around it grey.
+constexpr COLORREF paper = RGB(192, 192, 192), cell = RGB(255, 255, 255), ink = RGB(0, 0, 0);
 
 HFONT createFont(const Font& font) {
     return CreateFont(font.height, font.width, 0, 0, font.weight, font.italic, font.underline, font.strikeOut,
                       ANSI_CHARSET, 0, 0, PROOF_QUALITY, 0, font.face);
 }
 
-// A memory DC on a fresh paper-coloured bitmap, with the font selected, black ink on the cell colour.
+// A memory DC on a fresh paper-coloured bitmap, with the font selected, black ink on the cell colour. Its
+// pixels are read from the bitmap's image inside the layer.
 struct Canvas {
     HDC dc;
     HBITMAP bitmap;
@@ -76,7 +81,6 @@ struct Canvas {
         DeleteObject(brush);
         oldFont = SelectObject(dc, font);
         SetTextColor(dc, ink);
-        SetBkColor(dc, cell);
         SetBkMode(dc, OPAQUE);
     }
     ~Canvas() {
@@ -90,10 +94,12 @@ struct Canvas {
 
     std::vector<std::string> picture() const {
         std::vector<std::string> rows;
+        const QImage& image = *gdi::bitmapImage(bitmap);
         for (int y = 0; y < height; ++y) {
             std::string row;
             for (int x = 0; x < width; ++x) {
-                COLORREF pixel = GetPixel(dc, x, y);
+                QRgb rgb = image.pixel(x, y);
+                COLORREF pixel = RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
                 row += pixel == paper ? '.' : pixel == cell ? ':' : pixel == ink ? '#' : '?';
             }
             rows.push_back(row);
