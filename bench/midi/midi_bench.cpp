@@ -5,12 +5,15 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +24,7 @@
 
 #include "jack_support.h"
 #include "input_parser.h"
+#include "mci_handing.h"
 #include "midi_backend.h"
 #include "platform.h"
 #include "smf_writer.h"
@@ -404,6 +408,156 @@ void BM_RealTimeSleepTiming(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RealTimeSleepTiming)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A virtual device that takes everything, with nothing on the way (no capture, no reader).
+void playToVirtualDevice(const Scratch& scratch) {
+    std::ofstream(scratch.path + "/devices.txt") << "out 2 201 \"Synth\"\n";
+    setenv("ZANTRA_MIDI", (scratch.path + "/devices.txt").c_str(), 1);
+    midi::reloadDevices();
+    midi::setNotifier(ignore);
+}
+
+MCIDEVICEID openSong(const std::string& path) {
+    MCI_OPEN_PARMS open{};
+    open.lpstrElementName = path.c_str();
+    if (mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<uintptr_t>(&open)) != 0) return 0;
+    return open.wDeviceID;
+}
+
+// How late each message of the last play left the player: its handing time against its time in the
+// file, counted from the play's call.
+std::vector<double> playerLateness(const mci::HandingLog& log, const std::vector<double>& times) {
+    std::vector<double> late;
+    size_t count = std::min(log.count.load(), times.size());
+    for (size_t i = 0; i < count; ++i)
+        late.push_back(std::chrono::duration<double>(log.handed[i] - log.asked).count() - times[i]);
+    return late;
+}
+
+// The player and the machine's floor in one run: the sequencer plays the 60-second file of dense notes
+// while beside it a bare thread of the same real-time priority class sleeps to absolute deadlines 5.75 ms
+// apart (clock_nanosleep with TIMER_ABSTIME on CLOCK_MONOTONIC, the player's timer slack) and notes how
+// late it wakes. The player's lateness is taken where it hands each message to the output
+// (mci_handing.h), not through a reader, so that both figures are a thread's own wake-ups. Reported for
+// each: the median, the 99th percentile and the worst lateness; the player's over the sleeper's; and
+// the player's first message after the play's call.
+void BM_PlayerBesideSleeper(benchmark::State& state) {
+    Scratch scratch;
+    playToVirtualDevice(scratch);
+    Song song = denseSong(60.0);
+    std::string path = scratch.path + "/song.mid";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(song.file.data()), static_cast<long>(song.file.size()));
+    for (auto _ : state) {
+        mci::HandingLog log;
+        log.handed.resize(song.times.size());
+        mci::watchHanding(&log);
+        MCIDEVICEID device = openSong(path);
+        if (!device) {
+            state.SkipWithError("the sequencer refused the file");
+            break;
+        }
+        constexpr int sleeps = 10434;  // 60 seconds
+        std::vector<double> sleeperLate;
+        sleeperLate.reserve(sleeps);
+        bool sleeperRealTime = false;
+        std::atomic<bool> waiting{false};
+        std::atomic<int64_t> startNanoseconds{0};
+        std::thread sleeper([&] {
+            sched_param parameters{};
+            parameters.sched_priority = 40;
+            sleeperRealTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters) == 0;
+            prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+            waiting = true;
+            while (startNanoseconds.load() == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+            int64_t start = startNanoseconds.load();
+            for (int i = 0; i < sleeps; ++i) {
+                int64_t due = start + int64_t{5750000} * i;
+                timespec deadline{static_cast<time_t>(due / 1000000000), static_cast<long>(due % 1000000000)};
+                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+                }
+                timespec woke{};
+                clock_gettime(CLOCK_MONOTONIC, &woke);
+                sleeperLate.push_back(static_cast<double>(int64_t{woke.tv_sec} * 1000000000 + woke.tv_nsec - due) / 1e9);
+            }
+        });
+        while (!waiting) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        // steady_clock is CLOCK_MONOTONIC: the sleeper's deadlines count from the play's call too.
+        Clock::time_point played = Clock::now();
+        startNanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(played.time_since_epoch()).count();
+        MCI_PLAY_PARMS play{};
+        mciSendCommand(device, MCI_PLAY, MCI_WAIT, reinterpret_cast<uintptr_t>(&play));
+        sleeper.join();
+        mciSendCommand(MCI_ALL_DEVICE_ID, MCI_CLOSE, 0, 0);
+        mci::watchHanding(nullptr);
+
+        std::vector<double> late = playerLateness(log, song.times);
+        if (late.empty()) {
+            state.SkipWithError("nothing was handed");
+            break;
+        }
+        double playerP99 = percentile(late, 0.99), sleeperP99 = percentile(sleeperLate, 0.99);
+        double playerWorst = *std::max_element(late.begin(), late.end());
+        double sleeperWorst = *std::max_element(sleeperLate.begin(), sleeperLate.end());
+        state.counters["events"] = static_cast<double>(late.size());
+        state.counters["first_ms"] = late[0] * 1e3;
+        state.counters["median_ms"] = percentile(late, 0.5) * 1e3;
+        state.counters["p99_ms"] = playerP99 * 1e3;
+        state.counters["worst_ms"] = playerWorst * 1e3;
+        state.counters["sleeper_median_ms"] = percentile(sleeperLate, 0.5) * 1e3;
+        state.counters["sleeper_p99_ms"] = sleeperP99 * 1e3;
+        state.counters["sleeper_worst_ms"] = sleeperWorst * 1e3;
+        state.counters["p99_ratio"] = playerP99 / sleeperP99;
+        state.counters["worst_ratio"] = playerWorst / sleeperWorst;
+        state.counters["sleeper_rt"] = sleeperRealTime ? 1 : 0;
+    }
+    unsetenv("ZANTRA_MIDI");
+}
+BENCHMARK(BM_PlayerBesideSleeper)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The first message after Play, where the player hands it to the output: 200 plays of a one-note file,
+// each after a pause of a few milliseconds, so that the player is asleep when the play comes.
+void BM_FirstMessageAfterPlay(benchmark::State& state) {
+    Scratch scratch;
+    playToVirtualDevice(scratch);
+    smfwriter::Track notes;
+    notes.event(0, {0x90, 60, 100});
+    notes.event(0, {0x80, 60, 0});
+    notes.end();
+    std::vector<uint8_t> file = smfwriter::file(0, 960, {notes});
+    std::string path = scratch.path + "/note.mid";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
+    for (auto _ : state) {
+        MCIDEVICEID device = openSong(path);
+        if (!device) {
+            state.SkipWithError("the sequencer refused the file");
+            break;
+        }
+        std::vector<double> first;
+        for (int i = 0; i < 200; ++i) {
+            mci::HandingLog log;
+            log.handed.resize(2);
+            mci::watchHanding(&log);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3 + i % 5));
+            MCI_PLAY_PARMS play{};
+            mciSendCommand(device, MCI_PLAY, MCI_WAIT, reinterpret_cast<uintptr_t>(&play));
+            mci::watchHanding(nullptr);
+            if (log.count.load() > 0) first.push_back(std::chrono::duration<double>(log.handed[0] - log.asked).count());
+        }
+        mciSendCommand(MCI_ALL_DEVICE_ID, MCI_CLOSE, 0, 0);
+        if (first.empty()) {
+            state.SkipWithError("nothing was handed");
+            break;
+        }
+        state.counters["plays"] = static_cast<double>(first.size());
+        state.counters["min_ms"] = percentile(first, 0.0) * 1e3;
+        state.counters["median_ms"] = percentile(first, 0.5) * 1e3;
+        state.counters["p99_ms"] = percentile(first, 0.99) * 1e3;
+        state.counters["max_ms"] = *std::max_element(first.begin(), first.end()) * 1e3;
+    }
+    unsetenv("ZANTRA_MIDI");
+}
+BENCHMARK(BM_FirstMessageAfterPlay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,13 +4,16 @@
 # bar in a row (each step sends the whole patch); Dorvex sends a 192-patch bank. Each figure is the time
 # from the first patch's arrival at the client to the last one's (the dump's frame times at 48 kHz),
 # over the wire time of the patches between them at 31,250 baud (265 bytes of 10 bits each, 84.8 ms),
-# and for Dorvex also the whole process over the wire time of the bank.
+# and for Dorvex also the whole process over the wire time of the bank, and that less a JACK client's own
+# open, measured alone in the same run (the median of five fresh processes of jack_client_open_time, taken
+# from OPEN_TIME, else from BIN_DIR).
 # Usage: time_jack_output.sh [BIN_DIR] [EDITS]   (RUNS=N repeats each figure; WHAT=korvan|dorvex|both)
 set -euo pipefail
 bin="${1:-$(cd "$(dirname "$0")/../.." && pwd)/build/bin}"
 edits="${2:-2000}"
 runs="${RUNS:-1}"
 what="${WHAT:-both}"
+open_time="${OPEN_TIME:-$bin/jack_client_open_time}"
 work="$(mktemp -d)"
 server="zantra-bench-$$"
 jack_pid=
@@ -90,6 +93,7 @@ if [ "$what" != korvan ]; then
     stop_dump
     read -r count frames < <(patch_span)
     whole=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", (e - s) / 1e6 }')
-    echo "dorvex: $count patches, $(awk -v f="$frames" 'BEGIN { printf "%.3f", f / 48000 }') s first to last (ratio $(ratio "$count" "$frames")), whole process $whole s (ratio $(awk -v w="$whole" -v x="$wire" 'BEGIN { printf "%.4f", w / x }'))"
+    open_ms=$(for ((o = 0; o < 5; o++)); do "$open_time"; done | sort -n | sed -n 3p | awk '{ printf "%.1f", $1 / 1000 }')
+    echo "dorvex: $count patches, $(awk -v f="$frames" 'BEGIN { printf "%.3f", f / 48000 }') s first to last (ratio $(ratio "$count" "$frames")), whole process $whole s (ratio $(awk -v w="$whole" -v x="$wire" 'BEGIN { printf "%.4f", w / x }')); a client's open alone $open_ms ms, whole process less it: ratio $(awk -v w="$whole" -v o="$open_ms" -v x="$wire" 'BEGIN { printf "%.4f", (w - o / 1000) / x }')"
   done
 fi

@@ -8,12 +8,19 @@
 //   The player sleeps to each event's absolute time from the start of play, in a thread of real-time
 //   priority where the system grants one (mci_realtime.cpp); otherwise one line on standard error says
 //   so and play goes on.
+#include <linux/futex.h>
 #include <strings.h>
-#include <sys/stat.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cerrno>
+#include <climits>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -22,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "mci_handing.h"
 #include "mci_realtime.h"
 #include "midi_backend.h"
 #include "smf.h"
@@ -31,6 +39,32 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t largestFile = 16 * 1024 * 1024;
+
+std::atomic<mci::HandingLog*> handingLog{nullptr};
+
+// The player's sleep: until an absolute time on CLOCK_MONOTONIC (steady_clock's clock), unless word is
+// set first, with no lock taken (a futex wait on the word, which the kernel times like clock_nanosleep
+// with TIMER_ABSTIME). False when word was set.
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free);
+bool sleepUntilUnless(std::atomic<uint32_t>& word, Clock::time_point time) {
+    auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+    timespec deadline{static_cast<time_t>(since / 1000000000), static_cast<long>(since % 1000000000)};
+    while (word.load(std::memory_order_acquire) == 0) {
+        // A time already passed (a play's first events, or events behind) needs no trip into the kernel.
+        if (Clock::now() >= time) return true;
+        // Returns at once when the word is no longer 0; EINTR and spurious wake-ups go round again.
+        if (syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_BITSET | FUTEX_PRIVATE_FLAG, 0u,
+                    &deadline, nullptr, FUTEX_BITSET_MATCH_ANY) == -1 &&
+            errno == ETIMEDOUT)
+            return word.load(std::memory_order_acquire) == 0;
+    }
+    return false;
+}
+
+void setAndWake(std::atomic<uint32_t>& word) {
+    word.store(1, std::memory_order_release);
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE | FUTEX_PRIVATE_FLAG, INT_MAX, nullptr, nullptr, 0);
+}
 
 struct Sequence {
     MCIDEVICEID id = 0;
@@ -43,12 +77,13 @@ struct Sequence {
     std::thread player;
     std::mutex mutex;  // guards the fields below
     std::condition_variable wake;
-    bool stopRequested = false;
+    std::atomic<uint32_t> stopRequested{0};  // the player's sleep ends early once set (sleepUntilUnless)
     bool playRequested = false;
     bool playing = false;   // from the play's request until its end
     bool quitting = false;  // the sequence is going: the player ends
     bool ready = false;     // the player waits for its first play, at its priority
     Clock::time_point playStart;
+    mci::HandingLog* log = nullptr;  // the play's, taken at its request
     HWND notifyWindow = nullptr;  // a play's pending notification, posted once by whoever ends it
     bool notifyPending = false;
     int realTimeError = -1;  // the kernel's answer to the player's priority; -1 until the starter has asked
@@ -57,8 +92,9 @@ struct Sequence {
     ~Sequence() {
         {
             std::lock_guard guard(mutex);
-            stopRequested = quitting = true;
+            quitting = true;
         }
+        setAndWake(stopRequested);
         wake.notify_all();
         if (player.joinable()) player.join();
     }
@@ -80,14 +116,14 @@ struct Sequence {
     void stop(WPARAM code) {
         {
             std::lock_guard guard(mutex);
-            if (playing) stopRequested = true;
+            if (playing) setAndWake(stopRequested);
         }
         wake.notify_all();
         if (output) midiOutReset(output);  // cuts a system-exclusive event short
         awaitEnd();
         {
             std::lock_guard guard(mutex);
-            stopRequested = false;
+            stopRequested.store(0);
         }
         if (code) postPending(code);
     }
@@ -109,23 +145,22 @@ struct Sequence {
         midi::notify(window, MM_MCINOTIFY, code, static_cast<LPARAM>(id));
     }
 
-    // The file's times count from this call.
+    // The file's times count from this call, which wakes the player at once.
     void play(HWND window, bool withNotify) {
         {
             std::lock_guard guard(mutex);
             notifyPending = withNotify && window;
             notifyWindow = window;
             playStart = Clock::now();
+            log = handingLog.load();
+            if (log) log->asked = playStart;
             playRequested = playing = true;
         }
         wake.notify_all();
     }
 
     // Waits until the time or a stop; false when stopped.
-    bool waitUntil(Clock::time_point time) {
-        std::unique_lock guard(mutex);
-        return !wake.wait_until(guard, time, [&] { return stopRequested; });
-    }
+    bool waitUntil(Clock::time_point time) { return sleepUntilUnless(stopRequested, time); }
 
     // The starter asks the kernel for the player's priority; where it is refused, the player asks the
     // desktop's service for itself, and plays on at normal priority when that fails too.
@@ -151,26 +186,35 @@ struct Sequence {
             if (quitting) return;
             playRequested = false;
             Clock::time_point start = playStart;
+            mci::HandingLog* playLog = log;
             guard.unlock();
-            run(start);
+            run(start, playLog);
             guard.lock();
             playing = false;
             wake.notify_all();
         }
     }
 
-    void run(Clock::time_point start) {
+    void run(Clock::time_point start, mci::HandingLog* playLog) {
         bool finished = true;
         for (const smf::Cue& cue : timeline.cues) {
             if (!waitUntil(start + std::chrono::microseconds(cue.microseconds))) {
                 finished = false;
                 break;
             }
+            if (playLog) noteHanding(*playLog);
             send(*cue.event);
         }
         if (finished) finished = waitUntil(start + std::chrono::microseconds(timeline.endMicroseconds));
         midiOutReset(output);  // silences the notes the file left on
         if (finished) postPending(MCI_NOTIFY_SUCCESSFUL);
+    }
+
+    static void noteHanding(mci::HandingLog& playLog) {
+        size_t n = playLog.count.load(std::memory_order_relaxed);
+        if (n >= playLog.handed.size()) return;
+        playLog.handed[n] = Clock::now();
+        playLog.count.store(n + 1, std::memory_order_release);
     }
 
     void send(const smf::Event& event) {
@@ -313,3 +357,5 @@ MCIERROR mciSendCommand(MCIDEVICEID device, UINT message, DWORD flags, uintptr_t
     if (flags & MCI_WAIT) sequence->awaitEnd();
     return 0;
 }
+
+void mci::watchHanding(HandingLog* log) { handingLog.store(log); }

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 
+#include "../prompt/patchname.h"
 #include "library_e2e.h"
+#include "sequence.h"
 
 using korvan::Editor;
 using library::opening;
@@ -233,11 +235,14 @@ TEST(BankWindow, enter_or_a_double_click_loads_the_patch_after_the_change_prompt
         ASSERT_EQ(lists.size(), 1u);
         EXPECT_EQ(lists[0][4].substr(0, 1), ">") << how;
         EXPECT_EQ(lists[0][2].substr(0, 1), " ") << how;
-        // The synthesiser got the edited patch's stored version back, then the new patch.
-        std::string capture = e2e::readFile(editor.capture);
-        ASSERT_GE(capture.size(), 2u * 265);
-        EXPECT_EQ(capture.substr(capture.size() - 265), korvan::record(bank, 4)) << how;
-        EXPECT_NE(capture.find(korvan::record(bank, 2)), std::string::npos) << how;
+        // The synthesiser got the edited patch's stored version back, then the new patch, which the exit
+        // sends once more: the last three patches sent, in that order.
+        std::vector<std::string> patches = patchname::patchesSent(e2e::readFile(editor.capture));
+        ASSERT_GE(patches.size(), 3u) << how;
+        std::vector<std::string> last;
+        for (size_t i = patches.size() - 3; i < patches.size(); ++i) last.push_back(korvan::hex(patches[i]));
+        const std::string stored = korvan::hex(korvan::record(bank, 2)), chosen = korvan::hex(korvan::record(bank, 4));
+        EXPECT_SEQUENCE(last, {stored, chosen, chosen}) << how;
         EXPECT_EQ(e2e::readFile(bank), before) << how;
     }
 }

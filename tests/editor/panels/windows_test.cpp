@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "panels_e2e.h"
+#include "sequence.h"
 
 using korvan::Editor;
 
@@ -65,12 +66,11 @@ TEST(PanelWindows, a_panel_open_at_exit_reopens_after_the_next_load_where_it_was
     e2e::Run run = editor.run(std::string(loadFirst) + "state \"Sampled Sources\"\nstate main\n", {bank});
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_TRUE(run.linesOf("script").empty());
-    std::vector<std::string> titles = run.linesOf("title");
-    auto loaded = std::find(titles.begin(), titles.end(), "title\tZantraKorvan\tZantra Korvan - Patch 000 ");
-    auto opened = std::find(titles.begin(), titles.end(), "title\t#32770\tSampled Sources");
-    EXPECT_LT(loaded, opened);
-    EXPECT_NE(opened, titles.end());
-    EXPECT_EQ(std::find(titles.begin(), titles.end(), "title\t#32770\tModulation Sources"), titles.end());
+    // The panel opens after the load, and the one closed at the end of the last run stays closed.
+    EXPECT_SEQUENCE(e2e::linesStartingWith(run.linesOf("title"), {"title\tZantraKorvan\tZantra Korvan - Patch",
+                                                                  "title\t#32770\tSampled Sources",
+                                                                  "title\t#32770\tModulation Sources"}),
+                    {"title\tZantraKorvan\tZantra Korvan - Patch 000 ", "title\t#32770\tSampled Sources"});
     EXPECT_EQ(panels::placesOf(run, ss), std::vector<std::string>{"222 133 437 197 visible"});
     EXPECT_EQ(menuChecks(run, "110"), std::vector<std::string>{"checked"});
     EXPECT_EQ(menuChecks(run, "112"), std::vector<std::string>{"unchecked"});

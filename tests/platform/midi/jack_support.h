@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -121,6 +122,7 @@ public:
         if (withOutput) output_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
         toSend_ = jack_ringbuffer_create(1 << 16);
         jack_set_process_callback(client_, &Client::process, this);
+        jack_set_xrun_callback(client_, &Client::xrun, this);
         jack_activate(client_);
     }
     ~Client() {
@@ -132,6 +134,9 @@ public:
         if (toSend_) jack_ringbuffer_free(toSend_);
     }
     bool ok() const { return client_ != nullptr; }
+    // Cycles the server reported as late or lost since the client started (a busy machine's): a message
+    // sent in one of them may not have reached its reader.
+    int xruns() const { return xruns_.load(); }
 
     // Sends one message from the output port in the next cycle.
     void send(const Bytes& message) {
@@ -210,7 +215,12 @@ private:
         }
         return 0;
     }
+    static int xrun(void* self) {
+        ++static_cast<Client*>(self)->xruns_;
+        return 0;
+    }
     jack_client_t* client_ = nullptr;
+    std::atomic<int> xruns_{0};
     std::vector<jack_port_t*> inputs_;
     std::vector<jack_ringbuffer_t*> received_;
     jack_port_t* output_ = nullptr;

@@ -58,6 +58,7 @@ HWND mainWindow;
 HWND childWindow;
 HWND ownedWindow;
 char variant[32];
+int timerTicks;
 
 void logLine(const char* format, ...) {
     va_list args;
@@ -156,7 +157,12 @@ LRESULT CALLBACK MAINWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
         if (LOWORD(wParam) != WA_INACTIVE) logLine("main activated");
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_TIMER:
+        // The third tick ends the timer and the program.
         logLine("main WM_TIMER %u", static_cast<unsigned>(wParam));
+        if (++timerTicks == 3) {
+            KillTimer(hwnd, wParam);
+            DestroyWindow(hwnd);
+        }
         return 0;
     case WM_CLOSE:
         logLine("main WM_CLOSE");

@@ -225,9 +225,11 @@ TEST(WindowManager, snapshot_composes_the_client_area_with_its_children) {
 
 TEST(WindowManager, timer_ticks_arrive_while_the_script_waits) {
     e2e::Sandbox sandbox;
-    Demo demo = runDemo(sandbox, "wait 400\n", "timer");
-    EXPECT_GE(demo.count("main WM_TIMER 5"), 3u);
-    EXPECT_LE(demo.count("main WM_TIMER 5"), 9u);
+    // The demo ends itself at the third tick, long before the wait is over.
+    Demo demo = runDemo(sandbox, "wait 20000\n", "timer");
+    EXPECT_SEQUENCE(e2e::linesStartingWith(demo.log, {"main WM_TIMER", "main WM_DESTROY"}),
+                    {"main WM_TIMER 5", "main WM_TIMER 5", "main WM_TIMER 5", "main WM_DESTROY"});
+    EXPECT_EQ(demo.run.exitCode, 0);
 }
 
 TEST(WindowManager, second_process_sees_the_first_as_previous_instance_finds_its_window_and_raises_it) {

@@ -1,5 +1,5 @@
-// The system back-end: the MIDI ports of ALSA and JACK, each opened through an RtMidi object of its named API
-// (JACK's inputs through a client of the module's own, jack_input.h).
+// The system back-end: the MIDI ports of ALSA, each opened through an RtMidi object of the ALSA API, and
+// those of JACK, listed and opened through the one JACK client of the module's own (jack_client.h).
 // Built as the shared module lib/zantra/zantra-midi-system.so, the only part of the suite linked with RtMidi, ALSA
 // and JACK; the front loads it when it first lists the system's devices (midi/system_loader.cpp). It calls
 // nothing of the layer: what it needs of the program (its name) comes with the call.
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "jack_input.h"
+#include "jack_client.h"
 #include "midi_backend.h"
 #include "system_presence.h"
 
@@ -28,7 +28,6 @@ void recordError(RtMidiError::Type type, const std::string&, void* failed) {
 }
 
 void silentAlsa(const char*, int, const char*, int, const char*, ...) {}
-void silentJack(const char*) {}
 
 // libasound prints "ALSA lib seq_hw.c: ... open /dev/snd/seq failed" when the sequencer is missing,
 // and RtMidi prints its own error before it throws: look first, quietly.
@@ -188,29 +187,29 @@ std::vector<Port> listPorts(RtMidi::Api api, const std::string& client) {
 }
 
 // RtMidi's JACK API does not throw without a server: it prints warnings on every call. So the JACK ports
-// are listed with a client of our own that may not start a server, through the same query RtMidi makes
-// (MIDI ports one can write to, and ports one can read from); this also spares the two clients RtMidi
-// would register and drop again, each costing the server a cycle or two.
-bool listJackPorts(std::vector<Port>& outputs, std::vector<Port>& inputs) {
-    jack_set_error_function(silentJack);
-    jack_set_info_function(silentJack);
-    jack_status_t status{};
-    jack_client_t* client = jack_client_open("zantra-probe", JackNoStartServer, &status);
-    if (!client) return false;
+// are listed through a client of our own that may not start a server, with the same query RtMidi makes
+// (MIDI ports one can write to, and ports one can read from). The devices keep that client: their ports
+// are opened on it, with no second client to open (each costs the server some tens of milliseconds).
+std::shared_ptr<JackClient> listJackPorts(const std::string& clientName, std::vector<Port>& outputs,
+                                          std::vector<Port>& inputs) {
+    std::shared_ptr<JackClient> client = JackClient::open(clientName);
+    if (!client) return nullptr;
     auto collect = [&](unsigned long flags, std::vector<Port>& ports) {
-        if (const char** names = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags)) {
-            for (const char** name = names; *name; ++name) ports.push_back({*name, RtMidi::UNIX_JACK});
-            jack_free(names);
-        }
+        for (std::string& name : client->ports(flags)) ports.push_back({std::move(name), RtMidi::UNIX_JACK});
         tidy(ports);
     };
     collect(JackPortIsInput, outputs);
     collect(JackPortIsOutput, inputs);
-    jack_client_close(client);
-    return true;
+    return client;
 }
 
-Device deviceFor(const Port& port, bool output, const std::string& client) {
+// The listing's client while its server has not shut it down, else a new one (the server has been
+// started again since).
+std::shared_ptr<JackClient> liveClient(const std::shared_ptr<JackClient>& listed, const std::string& clientName) {
+    return listed->alive() ? listed : JackClient::open(clientName);
+}
+
+Device deviceFor(const Port& port, bool output, const std::string& client, const std::shared_ptr<JackClient>& jack) {
     Device device;
     device.name = shortName(port.name);
     device.mid = 0;
@@ -223,7 +222,19 @@ Device deviceFor(const Port& port, bool output, const std::string& client) {
     device.watched = true;  // a USB port can be unplugged, a JACK client can go
     RtMidi::Api api = port.api;
     std::string name = port.name;
-    if (output) {
+    if (api == RtMidi::UNIX_JACK) {
+        if (output) {
+            device.openOutput = [jack, client, name]() -> std::unique_ptr<OutputPort> {
+                std::shared_ptr<JackClient> live = liveClient(jack, client);
+                return live ? live->openOutput(name) : nullptr;
+            };
+        } else {
+            device.openInput = [jack, client, name](InputSink sink) -> std::unique_ptr<InputPort> {
+                std::shared_ptr<JackClient> live = liveClient(jack, client);
+                return live ? live->openInput(name, std::move(sink)) : nullptr;
+            };
+        }
+    } else if (output) {
         device.openOutput = [api, client, name]() -> std::unique_ptr<OutputPort> {
             auto out = std::make_unique<RtOutputPort>();
             if (!out->open(api, client, name)) return nullptr;
@@ -231,7 +242,6 @@ Device deviceFor(const Port& port, bool output, const std::string& client) {
         };
     } else {
         device.openInput = [api, client, name](InputSink sink) -> std::unique_ptr<InputPort> {
-            if (api == RtMidi::UNIX_JACK) return openJackInput(client, name, std::move(sink));
             auto in = std::make_unique<RtInputPort>(std::move(sink));
             if (!in->open(api, client, name)) return nullptr;
             return in;
@@ -246,14 +256,16 @@ void listDevices(DeviceList& list, const char* programName) {
     std::string client = std::string("zantra-") + programName;
     if (alsaSequencerPresent()) {
         for (const Port& port : listPorts<RtMidiOut>(RtMidi::LINUX_ALSA, client))
-            list.outputs.push_back(deviceFor(port, true, client));
+            list.outputs.push_back(deviceFor(port, true, client, nullptr));
         for (const Port& port : listPorts<RtMidiIn>(RtMidi::LINUX_ALSA, client))
-            list.inputs.push_back(deviceFor(port, false, client));
+            list.inputs.push_back(deviceFor(port, false, client, nullptr));
     }
     std::vector<Port> outputs, inputs;
-    if (jackServerMayAnswer() && listJackPorts(outputs, inputs)) {
-        for (const Port& port : outputs) list.outputs.push_back(deviceFor(port, true, client));
-        for (const Port& port : inputs) list.inputs.push_back(deviceFor(port, false, client));
+    if (!jackServerMayAnswer()) return;
+    // The client stays while a device holds it: with no JACK ports it goes at once.
+    if (std::shared_ptr<JackClient> jack = listJackPorts(client, outputs, inputs)) {
+        for (const Port& port : outputs) list.outputs.push_back(deviceFor(port, true, client, jack));
+        for (const Port& port : inputs) list.inputs.push_back(deviceFor(port, false, client, jack));
     }
 }
 

@@ -5,6 +5,7 @@
 // platform's are: LoadIcon gives the same handle for the same icon, and icons live as long as the program.
 #include <QImage>
 
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -43,14 +44,15 @@ QImage pictureOf(const Resource& resource, bool withTransparency) {
             transparent ? (withTransparency ? 0u : black) : toPixel(color & 0xFFFFFF);
     }
     QImage image(resource.width, resource.height, withTransparency ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const uint32_t beyond = withTransparency ? 0u : black;  // past a row's end
+    auto* pixels = reinterpret_cast<uint32_t*>(image.bits());
+    const size_t stride = static_cast<size_t>(image.bytesPerLine()) / sizeof(uint32_t);
     for (int y = 0; y < resource.height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        uint32_t* row = pixels + static_cast<size_t>(y) * stride;
         const char* text = resource.rows ? resource.rows[y] : nullptr;
-        bool ended = text == nullptr;
-        for (int x = 0; x < resource.width; ++x) {
-            if (!ended && text[x] == '\0') ended = true;
-            row[x] = ended ? (withTransparency ? 0u : black) : colors[static_cast<unsigned char>(text[x])];
-        }
+        int length = text ? static_cast<int>(strnlen(text, static_cast<size_t>(resource.width))) : 0;
+        for (int x = 0; x < length; ++x) row[x] = colors[static_cast<unsigned char>(text[x])];
+        for (int x = length; x < resource.width; ++x) row[x] = beyond;
     }
     return image;
 }

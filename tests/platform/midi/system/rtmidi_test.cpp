@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <sstream>
 
@@ -116,7 +118,9 @@ TEST_F(JackTest, a_patch_and_a_whole_bank_arrive_byte_exact_at_the_pace_of_the_w
     EXPECT_GE(took, std::chrono::microseconds(16281600));
     EXPECT_EQ(midiOutShortMsg(out, 0x7F3C91), MMSYSERR_NOERROR);
     arrived = synth.collect(bank.size() + 3, 10s, 1);
-    ASSERT_EQ(arrived.size(), 193u);
+    std::string sizes;
+    for (const auto& a : arrived) sizes += std::to_string(a.bytes.size()) + " ";
+    ASSERT_EQ(arrived.size(), 193u) << "sizes in order: " << sizes << "; late cycles: " << synth.xruns();
     Bytes joined;
     for (size_t i = 0; i < 192; ++i) {
         EXPECT_EQ(arrived[i].bytes.size(), 265u) << "message " << i;
@@ -152,6 +156,73 @@ TEST_F(JackTest, a_second_process_cannot_open_a_port_the_first_holds) {
     EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
     other = runHelper({"open-out", "synth:b-in"}, {}, scratch);
     EXPECT_NE(other.out.find("open 0\nclose 0\n"), std::string::npos) << other.out;
+}
+
+// A JACK client of the test's that notes the name of every client registered after it. The server
+// tells its clients of events in their order, so once a marker client of its own has been seen, every
+// client registered before the marker has been noted.
+class ClientWatch {
+public:
+    ClientWatch() {
+        jack_status_t status{};
+        client_ = jack_client_open("watch", JackNoStartServer, &status);
+        if (!client_) return;
+        jack_set_client_registration_callback(client_, &ClientWatch::registered, this);
+        jack_activate(client_);
+    }
+    ~ClientWatch() {
+        if (!client_) return;
+        jack_deactivate(client_);
+        jack_client_close(client_);
+    }
+    bool ok() const { return client_ != nullptr; }
+    // The clients registered since the watch began, in their order, up to the marker.
+    std::vector<std::string> registeredSoFar() {
+        jack_status_t status{};
+        jack_client_t* marker = jack_client_open("watch-marker", JackNoStartServer, &status);
+        if (!marker) return {"(no marker)"};
+        std::unique_lock guard(mutex_);
+        changed_.wait_for(guard, 10s, [&] { return !names_.empty() && names_.back() == "watch-marker"; });
+        std::vector<std::string> names = names_;
+        guard.unlock();
+        jack_client_close(marker);
+        if (!names.empty() && names.back() == "watch-marker") names.pop_back();
+        return names;
+    }
+
+private:
+    static void registered(const char* name, int registering, void* self) {
+        auto* watch = static_cast<ClientWatch*>(self);
+        if (!registering) return;
+        std::lock_guard guard(watch->mutex_);
+        watch->names_.emplace_back(name);
+        watch->changed_.notify_all();
+    }
+    jack_client_t* client_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> names_;
+};
+
+// Listing the ports, opening an output and an input, and sending through the output take one JACK
+// client of the program's own.
+TEST_F(JackTest, listing_the_ports_then_opening_an_output_and_an_input_make_one_client) {
+    ClientWatch watch;
+    ASSERT_TRUE(watch.ok());
+    midi::reloadDevices();
+    HMIDIOUT out = openOutput("synth:a-in");
+    Bytes patch = records(1);
+    sendLong(out, patch);
+    std::vector<jacktest::Arrival> arrived = synth.collect(265, 5s, 1);
+    ASSERT_EQ(arrived.size(), 1u);
+    EXPECT_EQ(arrived[0].bytes, patch);
+    HMIDIIN in = nullptr;
+    ASSERT_EQ(midiInOpen(&in, 0, reinterpret_cast<uintptr_t>(fakeWindow()), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+    std::vector<std::string> clients = watch.registeredSoFar();
+    ASSERT_EQ(clients.size(), 1u) << ::testing::PrintToString(clients);
+    EXPECT_EQ(clients[0].rfind("zantra-", 0), 0u) << clients[0];
+    EXPECT_EQ(midiInClose(in), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
 }
 
 TEST(SystemBackEnd, without_an_alsa_sequencer_or_a_jack_server_there_are_no_devices_and_no_messages) {

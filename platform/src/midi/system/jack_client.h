@@ -1,0 +1,72 @@
+// The system module's JACK client: one per process, opened when the ports are listed and kept while the
+// device list holds JACK ports, so that opening a port costs no second client. Each open device is a MIDI
+// port of this client: an input, connected from the port chosen, hands every event as it came to the
+// front's byte-stream reader (RtMidi's JACK input joins every event after an F0 that lacks its F7 into one
+// message it never delivers); an output, connected to the port chosen, carries what the front hands it
+// in the next process cycle, in order, through a lock-free ring.
+#pragma once
+
+#include <jack/jack.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "midi_backend.h"
+
+namespace midi {
+
+class JackClient : public std::enable_shared_from_this<JackClient> {
+public:
+    // One of the client's ports, served in its process cycle.
+    class Endpoint {
+    public:
+        virtual ~Endpoint() = default;
+        virtual void cycle(jack_nframes_t frames) = 0;
+    };
+
+    // Null when no server answers (none is started). Named after the program ("zantra-korvan").
+    static std::shared_ptr<JackClient> open(const std::string& name);
+    ~JackClient();
+    JackClient(const JackClient&) = delete;
+    JackClient& operator=(const JackClient&) = delete;
+
+    // The server's MIDI ports with these flags (JackPortIsInput: ports one can write to).
+    std::vector<std::string> ports(unsigned long flags);
+    // Null when the port, the connection or the server is missing.
+    std::unique_ptr<OutputPort> openOutput(const std::string& destination);
+    std::unique_ptr<InputPort> openInput(const std::string& source, InputSink sink);
+    // The server has not shut the client down.
+    bool alive() const { return !shutDown_; }
+
+    // For the client's ports: register one under the first free name of base, base-2, ...
+    jack_port_t* registerPort(const char* base, unsigned long flags);
+    void unregisterPort(jack_port_t* port);
+    jack_client_t* handle() const { return client_; }
+    // Serves endpoint in every cycle from now on, activating the client at its first; false when full or
+    // the client cannot be activated.
+    bool attach(Endpoint* endpoint);
+    // Once this returns, no cycle uses endpoint any more.
+    void detach(Endpoint* endpoint);
+
+private:
+    explicit JackClient(jack_client_t* client) : client_(client) {}
+    static int process(jack_nframes_t frames, void* self);
+    static void shutDown(void* self);
+
+    jack_client_t* client_;
+    std::mutex mutex_;  // attach, detach and activation
+    bool active_ = false;
+    std::atomic<bool> shutDown_{false};
+    // Read by the process cycle without a lock; odd while a cycle runs, so that detach can wait out the
+    // one that may still hold an endpoint taken away.
+    static constexpr size_t endpointCount = 32;
+    std::array<std::atomic<Endpoint*>, endpointCount> endpoints_{};
+    std::atomic<uint64_t> cycles_{0};
+};
+
+}  // namespace midi
