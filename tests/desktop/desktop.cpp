@@ -141,7 +141,7 @@ Desktop::Desktop(const std::string& windowManagerName) {
     pid_t pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
                       environment({}), "/dev/null", -1, fds[0]);
     close(fds[1]);
-    std::string number = pid > 0 ? readAll(fds[0], 15) : "";
+    std::string number = pid > 0 ? readAll(fds[0], windowWaitSeconds) : "";
     close(fds[0]);
     if (pid > 0) server = Process(pid);
     if (number.empty() || number[0] < '0' || number[0] > '9') {
@@ -151,13 +151,21 @@ Desktop::Desktop(const std::string& windowManagerName) {
     display = std::stoi(number);
     std::vector<std::string> command{windowManagerName};
     if (windowManagerName == "openbox") command.push_back("--sm-disable");
-    windowManager = Process(command, environment({{"DISPLAY", displayName()}, {"WAYLAND_DISPLAY", ""}}));
-    auto deadline = Clock::now() + std::chrono::seconds(15);
+    std::map<std::string, std::string> env = environment({{"DISPLAY", displayName()}, {"WAYLAND_DISPLAY", ""}});
+    windowManager = Process(command, env);
+    // A window manager that ended before it took the screen (seen once on a loaded machine) is started again.
+    int starts = 1;
+    auto deadline = Clock::now() + std::chrono::seconds(windowWaitSeconds);
     while (tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") == std::string::npos) {
         if (Clock::now() > deadline) {
-            ADD_FAILURE() << windowManagerName << " did not start (scripts/setup installs it)";
+            ADD_FAILURE() << windowManagerName << " did not start (scripts/setup installs it), started " << starts
+                          << " times";
             display = -1;
             return;
+        }
+        if (!windowManager.running() && starts < 3) {
+            windowManager = Process(command, env);
+            ++starts;
         }
         pause(50);
     }
@@ -178,7 +186,7 @@ std::string Desktop::tool(const std::vector<std::string>& argv) const {
 }
 
 unsigned long Desktop::waitForWindow(const std::string& namePattern) const {
-    auto deadline = Clock::now() + std::chrono::seconds(10);
+    auto deadline = Clock::now() + std::chrono::seconds(windowWaitSeconds);
     do {
         std::string found = tool({"xdotool", "search", "--onlyvisible", "--name", namePattern});
         if (!found.empty()) return std::stoul(found);
@@ -188,7 +196,7 @@ unsigned long Desktop::waitForWindow(const std::string& namePattern) const {
 }
 
 bool Desktop::windowGone(unsigned long window) const {
-    auto deadline = Clock::now() + std::chrono::seconds(10);
+    auto deadline = Clock::now() + std::chrono::seconds(windowWaitSeconds);
     do {
         if (tool({"xwininfo", "-id", std::to_string(window)}).find("Map State: IsViewable") == std::string::npos)
             return true;
@@ -203,7 +211,7 @@ unsigned long Desktop::activeWindow() const {
 }
 
 bool Desktop::becomesActive(unsigned long window) const {
-    auto deadline = Clock::now() + std::chrono::seconds(3);
+    auto deadline = Clock::now() + std::chrono::seconds(activationWaitSeconds);
     do {
         if (activeWindow() == window) return true;
         pause(50);

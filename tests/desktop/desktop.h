@@ -45,11 +45,15 @@ public:
     std::string displayName() const { return ":" + std::to_string(display); }
     // Runs an X tool on this display and gives its standard output.
     std::string tool(const std::vector<std::string>& argv) const;
-    // The id of the first window whose name matches the regular expression, waiting up to 10 s; 0: none.
+    // The waits end as soon as what they wait for is there; their limits are what a loaded machine (many
+    // tests and builds at once) may take to map a window or pass the activation, not a measure of speed.
+    static constexpr int windowWaitSeconds = 40;
+    static constexpr int activationWaitSeconds = 15;
+    // The id of the first window whose name matches the regular expression, waiting for it; 0: none.
     unsigned long waitForWindow(const std::string& namePattern) const;
-    bool windowGone(unsigned long window) const;  // waits up to 10 s
+    bool windowGone(unsigned long window) const;  // waits for it to be unmapped or destroyed
     unsigned long activeWindow() const;
-    bool becomesActive(unsigned long window) const;  // waits up to 3 s for the desktop's activation
+    bool becomesActive(unsigned long window) const;  // waits for the desktop's activation
     void activate(unsigned long window) const;  // as a click on its title bar would, waiting for it
     // The frame's outer top left corner on the screen: the window's own area less the desktop's frame.
     struct Point {

@@ -64,10 +64,12 @@ struct DesktopEditor {
                          sandbox.path("stderr.txt"));
     }
 
-    // Load Patch's first patch taken by its key; the main window's id, 0 when something did not show.
+    // Load Patch's first patch taken by its key; the main window's id, 0 when something did not show. The
+    // key waits for the dialog to be active, as a person waits, so that a loaded desktop cannot give it to
+    // another window; the main window may not be active yet (a panel opened at the start takes it).
     unsigned long loadFirstPatch() {
         unsigned long choice = desk.waitForWindow("^Load Patch$");
-        if (!choice) return 0;
+        if (!choice || !desk.becomesActive(choice)) return 0;
         desk.key("Return");
         if (!desk.windowGone(choice)) return 0;
         return desk.waitForWindow("^Zantra Korvan - ");
@@ -90,10 +92,10 @@ struct DesktopEditor {
         return out;
     }
 
-    // The patches and channel messages captured so far, waiting up to 10 s for at least count messages.
+    // The patches and channel messages captured so far, waiting up to 30 s for at least count messages.
     std::vector<std::string> captured(size_t count) const {
         std::vector<std::string> found;
-        for (int tries = 0; tries < 100; ++tries) {
+        for (int tries = 0; tries < 300; ++tries) {
             std::string bytes = e2e::readFile(capture);
             found.clear();
             for (size_t at = 0; at < bytes.size();) {
@@ -140,5 +142,19 @@ struct DesktopEditor {
         return out;
     }
 };
+
+// The pixels of a rectangle of a picture hold the face, the shadow or frame and the light edge of a drawn
+// button, not one colour of a blank box.
+inline bool drawnButton(const Desktop::Picture& picture, int left, int top, int width, int height) {
+    bool face = false, dark = false, light = false;
+    for (int y = top; y < top + height && y < picture.height; ++y)
+        for (int x = left; x < left + width && x < picture.width; ++x) {
+            unsigned c = picture.at(x, y);
+            face |= c == 0xC0C0C0;
+            dark |= c == 0x000000 || c == 0x808080;
+            light |= c == 0xFFFFFF;
+        }
+    return face && dark && light;
+}
 
 }  // namespace desktop

@@ -16,20 +16,7 @@ namespace {
 
 using desktop::Desktop;
 using desktop::DesktopEditor;
-
-// The pixels of a rectangle of a picture hold the face, the shadow or frame and the light edge of a drawn
-// button, not one colour of a blank box.
-bool drawnButton(const Desktop::Picture& picture, int left, int top, int width, int height) {
-    bool face = false, dark = false, light = false;
-    for (int y = top; y < top + height && y < picture.height; ++y)
-        for (int x = left; x < left + width && x < picture.width; ++x) {
-            unsigned c = picture.at(x, y);
-            face |= c == 0xC0C0C0;
-            dark |= c == 0x000000 || c == 0x808080;
-            light |= c == 0xFFFFFF;
-        }
-    return face && dark && light;
-}
+using desktop::drawnButton;
 
 TEST(Desktop, the_patch_choice_dialog_waits_quietly_keeps_the_activation_and_takes_keys) {
     DesktopEditor e;
@@ -141,6 +128,7 @@ TEST(Desktop, the_change_question_is_a_drawn_box_of_the_main_window_and_esc_keep
     e.start();
     unsigned long main = e.loadFirstPatch();
     ASSERT_TRUE(main);
+    ASSERT_TRUE(e.desk.becomesActive(main));
     e.desk.key("ctrl+n");
     unsigned long name = e.desk.waitForWindow("^Patch Name$");
     ASSERT_TRUE(name);

@@ -3,43 +3,26 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "desktop.h"
-#include "korvan_e2e.h"
+#include "desktop_editor.h"
 
 namespace {
 
 using desktop::Desktop;
-using desktop::Process;
+using desktop::DesktopEditor;
 
 TEST(DesktopLibrarian, the_window_shows_after_ctrl_j_and_takes_drags_between_its_lists) {
-    Desktop desk;
-    ASSERT_TRUE(desk.ready());
-    e2e::Sandbox sandbox;
-    std::string bank = sandbox.path("five.cbk"), other = sandbox.path("other.cbk");
-    e2e::makeBank(bank, {"--count", "5"});
+    DesktopEditor e("openbox", "", false);
+    ASSERT_TRUE(e.desk.ready());
+    const Desktop& desk = e.desk;
+    std::string bank = e.bank, other = e.sandbox.path("other.cbk");
     e2e::makeBank(other, {"--count", "2", "--name", "*=Other", "--preset", "0=70", "--preset", "1=71"});
     std::vector<std::string> a, b;
     for (int k = 0; k < 5; ++k) a.push_back(korvan::record(bank, k));
     b.push_back(korvan::record(other, 0));
-    e2e::writeFile(sandbox.path("devices.txt"),
-                   korvan::outputDevice("Virtual Wave Blaster", sandbox.path("capture.mid")) + "\n");
     // The other bank of the last session comes back with the window.
-    e2e::writeFile(sandbox.windir + "/korvan.ini",
+    e2e::writeFile(e.sandbox.windir + "/korvan.ini",
                    "[configuration]\nmidiout=201\n[options]\nwarnings=0\n[librarian]\nother=" + other + "\n");
-    Process editor({e2e::binary("korvan"), bank},
-                   desktop::environment({{"DISPLAY", desk.displayName()},
-                                         {"WAYLAND_DISPLAY", ""},
-                                         {"QT_QPA_PLATFORM", ""},
-                                         {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
-                                         {"ZANTRA_SCRIPT", ""},
-                                         {"ZANTRA_TRANSCRIPT", sandbox.path("transcript.txt")},
-                                         {"ZANTRA_MIDI", sandbox.path("devices.txt")},
-                                         {"ZANTRA_WINDIR", sandbox.windir},
-                                         {"ZANTRA_RUNTIME", sandbox.runtime},
-                                         {"XDG_RUNTIME_DIR", sandbox.xdgRuntime},
-                                         {"TMPDIR", sandbox.tmp},
-                                         {"XDG_STATE_HOME", sandbox.path("state")}}),
-                   sandbox.path("stderr.txt"));
+    e.start();
     unsigned long choice = desk.waitForWindow("^Load Patch$");
     ASSERT_TRUE(choice);
     desk.key("Return");
@@ -83,7 +66,7 @@ TEST(DesktopLibrarian, the_window_shows_after_ctrl_j_and_takes_drags_between_its
     desk.key("alt+F4");
     ASSERT_TRUE(desk.windowGone(window));
     desk.key("alt+F4");
-    EXPECT_EQ(editor.wait(20), 0);
+    EXPECT_EQ(e.editor.wait(20), 0);
 
     std::vector<std::string> sounds = {a[1], b[0], a[3], a[4], a[0]};
     std::vector<std::string> want;

@@ -5,61 +5,21 @@
 
 #include <thread>
 
-#include "desktop.h"
-#include "korvan_e2e.h"
+#include "desktop_editor.h"
 
 namespace {
 
 using desktop::Desktop;
-using desktop::Process;
+using desktop::DesktopEditor;
+using desktop::drawnButton;
 
 // The editor on the desktop with no script: a bank of three patches, the capturing output chosen, the
 // change prompt off and the random source's seed fixed.
-struct SoundDesktop {
-    Desktop desk;
-    e2e::Sandbox sandbox;
-    std::string capture = sandbox.path("capture.mid");
-    Process editor;
-
-    SoundDesktop() {
+struct SoundDesktop : DesktopEditor {
+    SoundDesktop() : DesktopEditor("openbox", "[design]\nseed=4\n", false) {
         if (!desk.ready()) return;
-        std::string bank = sandbox.path("three.cbk");
         e2e::makeBank(bank, {"--demo", "--count", "3"});
-        e2e::writeFile(sandbox.path("devices.txt"), korvan::outputDevice("Virtual Wave Blaster", capture) + "\n");
-        e2e::writeFile(sandbox.windir + "/korvan.ini",
-                       "[configuration]\nmidiout=201\n[options]\nwarnings=0\n[design]\nseed=4\n");
-        editor = Process({e2e::binary("korvan"), bank},
-                         desktop::environment({{"DISPLAY", desk.displayName()},
-                                               {"WAYLAND_DISPLAY", ""},
-                                               {"QT_QPA_PLATFORM", ""},
-                                               {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
-                                               {"ZANTRA_SCRIPT", ""},
-                                               {"ZANTRA_TRANSCRIPT", sandbox.path("transcript.txt")},
-                                               {"ZANTRA_MIDI", sandbox.path("devices.txt")},
-                                               {"ZANTRA_WINDIR", sandbox.windir},
-                                               {"ZANTRA_RUNTIME", sandbox.runtime},
-                                               {"XDG_RUNTIME_DIR", sandbox.xdgRuntime},
-                                               {"TMPDIR", sandbox.tmp},
-                                               {"XDG_STATE_HOME", sandbox.path("state")}}),
-                         sandbox.path("stderr.txt"));
-    }
-
-    // The patches and channel messages captured so far, waiting up to 5 s for at least count messages.
-    std::vector<std::string> messages(size_t count) const {
-        std::vector<std::string> found;
-        for (int tries = 0; tries < 50; ++tries) {
-            std::string bytes = e2e::readFile(capture);
-            found.clear();
-            for (size_t at = 0; at < bytes.size();) {
-                size_t length = (unsigned char)bytes[at] == 0xF0 ? bytes.find('\xF7', at) - at + 1
-                                : ((unsigned char)bytes[at] & 0xF0) == 0xC0 ? 2 : 3;
-                found.push_back(bytes.substr(at, length));
-                at += length;
-            }
-            if (found.size() >= count) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return found;
+        start();
     }
 };
 
@@ -81,27 +41,10 @@ unsigned long chooseSoundItem(const Desktop& desk, const std::string& letter, co
     return desk.waitForWindow(caption);
 }
 
-// A drawn button: its face, a dark edge and a light edge, not a blank box.
-bool drawnButton(const Desktop::Picture& picture, int left, int top, int width, int height) {
-    bool face = false, dark = false, light = false;
-    for (int y = top; y < top + height && y < picture.height; ++y)
-        for (int x = left; x < left + width && x < picture.width; ++x) {
-            unsigned c = picture.at(x, y);
-            face |= c == 0xC0C0C0;
-            dark |= c == 0x000000 || c == 0x808080;
-            light |= c == 0xFFFFFF;
-        }
-    return face && dark && light;
-}
-
 TEST(SoundDesktop, the_hill_climb_window_maps_with_drawn_buttons_and_a_click_on_a_variant_auditions_it) {
     SoundDesktop e;
     ASSERT_TRUE(e.desk.ready());
-    unsigned long choice = e.desk.waitForWindow("^Load Patch$");
-    ASSERT_TRUE(choice);
-    e.desk.key("Return");
-    ASSERT_TRUE(e.desk.windowGone(choice));
-    unsigned long main = e.desk.waitForWindow("^Zantra Korvan - ");
+    unsigned long main = e.loadFirstPatch();
     ASSERT_TRUE(main);
     waitUntilActive(e.desk, main);
     unsigned long climb = chooseSoundItem(e.desk, "h", "^Hill-Climb$");
@@ -112,10 +55,10 @@ TEST(SoundDesktop, the_hill_climb_window_maps_with_drawn_buttons_and_a_click_on_
         EXPECT_TRUE(drawnButton(picture, 9 + 93 * (k % 4), 9 + 30 * (k / 4), 87, 24)) << "variant " << k + 1;
     EXPECT_TRUE(drawnButton(picture, 9, 93, 84, 21)) << "Keep";
 
-    size_t before = e.messages(3).size();  // the program change, the volume and the loaded patch
+    size_t before = e.captured(3).size();  // the program change, the volume and the loaded patch
     Desktop::Geometry at = e.desk.geometry(climb);
     e.desk.click(at.x + 9 + 93 * 2 + 40, at.y + 9 + 12);
-    std::vector<std::string> heard = e.messages(before + 2);
+    std::vector<std::string> heard = e.captured(before + 2);
     ASSERT_GE(heard.size(), before + 2);
     EXPECT_EQ((unsigned char)heard[before][0], 0xF0) << "the variant is sent";
     EXPECT_NE(heard[before], heard[before - 1]);
@@ -124,7 +67,7 @@ TEST(SoundDesktop, the_hill_climb_window_maps_with_drawn_buttons_and_a_click_on_
     // Its Close button, at (194, 62) dialog units, sends the working patch again.
     e.desk.click(at.x + 291 + 40, at.y + 93 + 10);
     ASSERT_TRUE(e.desk.windowGone(climb));
-    std::vector<std::string> after = e.messages(before + 4);
+    std::vector<std::string> after = e.captured(before + 4);
     ASSERT_GE(after.size(), before + 4);
     EXPECT_EQ(after.back(), heard[before - 1]);
     e.desk.key("alt+F4");
@@ -135,11 +78,7 @@ TEST(SoundDesktop, the_hill_climb_window_maps_with_drawn_buttons_and_a_click_on_
 void dialogMapsAndGoesWithEscape(const char* letter, const char* caption) {
     SoundDesktop e;
     ASSERT_TRUE(e.desk.ready());
-    unsigned long choice = e.desk.waitForWindow("^Load Patch$");
-    ASSERT_TRUE(choice);
-    e.desk.key("Return");
-    ASSERT_TRUE(e.desk.windowGone(choice));
-    unsigned long main = e.desk.waitForWindow("^Zantra Korvan - ");
+    unsigned long main = e.loadFirstPatch();
     ASSERT_TRUE(main);
     waitUntilActive(e.desk, main);
     unsigned long dialog = chooseSoundItem(e.desk, letter, caption);
