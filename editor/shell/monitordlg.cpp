@@ -64,12 +64,52 @@ void closeMonitorAtShutdown() {
     monitorHandle = 0;
 }
 
-// The lines shown, oldest first, in a ring of their own.
-static MonitorLine shownLines[MONITOR_LINE_COUNT];
+// The lines shown, oldest first, in a ring of their own. A channel message's line is held whole in 12
+// bytes; a patch's or a system exclusive message's line goes to a second ring, in the order the lines
+// come, so that only as much of it is touched as such lines have come since the list was last cleared.
+struct ShownLine {
+    DWORD time;
+    BYTE direction;
+    BYTE kind;
+    BYTE held;
+    BYTE bytes[3];
+    WORD detail;  // a patch's or system exclusive message's line: its place in detailLines
+};
+static ShownLine shownLines[MONITOR_LINE_COUNT];
+static MonitorLine detailLines[MONITOR_LINE_COUNT];
 static int firstShownLine;
 static int shownLineCount;
+static int nextDetailLine;
 
-static const MonitorLine* shownLine(int row) { return &shownLines[(firstShownLine + row) % MONITOR_LINE_COUNT]; }
+static const MonitorLine* shownLine(int row) {
+    static MonitorLine channelLine;
+    const ShownLine* shown = &shownLines[(firstShownLine + row) % MONITOR_LINE_COUNT];
+    if (shown->kind != MONITOR_CHANNEL_LINE) return &detailLines[shown->detail];
+    memset(&channelLine, 0, sizeof channelLine);
+    channelLine.time = shown->time;
+    channelLine.direction = shown->direction;
+    channelLine.kind = shown->kind;
+    channelLine.held = shown->held;
+    memcpy(channelLine.bytes, shown->bytes, sizeof shown->bytes);
+    return &channelLine;
+}
+
+// The lines leave in the order they came, so a detail's place is free again by the time the ring
+// comes round to it.
+static void keepShownLine(const MonitorEvent* event, ShownLine* shown) {
+    MonitorLine line;
+    keepMonitorLine(event, &line);
+    shown->time = line.time;
+    shown->direction = line.direction;
+    shown->kind = line.kind;
+    shown->held = line.held;
+    memcpy(shown->bytes, line.bytes, sizeof shown->bytes);
+    shown->detail = 0;
+    if (line.kind == MONITOR_CHANNEL_LINE) return;
+    detailLines[nextDetailLine] = line;
+    shown->detail = (WORD)nextDetailLine;
+    nextDetailLine = (nextDetailLine + 1) % MONITOR_LINE_COUNT;
+}
 
 // Moves the ring's events into the list, newest last, dropping the oldest lines beyond the bound.
 static void takeMonitorLines(HWND dialog) {
@@ -83,7 +123,7 @@ static void takeMonitorLines(HWND dialog) {
             --shownLineCount;
             ++dropped;
         }
-        keepMonitorLine(&event, &shownLines[(firstShownLine + shownLineCount) % MONITOR_LINE_COUNT]);
+        keepShownLine(&event, &shownLines[(firstShownLine + shownLineCount) % MONITOR_LINE_COUNT]);
         ++shownLineCount;
         ++added;
     }
@@ -101,6 +141,7 @@ static void takeMonitorLines(HWND dialog) {
 static void clearMonitorLines(HWND dialog) {
     firstShownLine = 0;
     shownLineCount = 0;
+    nextDetailLine = 0;
     SendDlgItemMessage(dialog, IDC_MONITOR_LIST, LB_RESETCONTENT, 0, 0);
 }
 
@@ -157,6 +198,7 @@ BOOL MONITORDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         startMonitor();
         firstShownLine = 0;
         shownLineCount = 0;
+        nextDetailLine = 0;
         // Every change sends the working patch, so it is the patch the synthesiser holds now.
         if (patchIsLoaded()) seedMonitoredPatch(workingPatch);
         monitorRecording = 1;

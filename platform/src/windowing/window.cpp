@@ -71,7 +71,7 @@ void releaseWindow(Window* w) {
     w->menuBar = nullptr;
     w->client.reset();
     w->frame.reset();
-    w->image = QImage();
+    wm::releaseImage(w);
     w->updateRegion = QRegion();
     w->alive = false;
     liveWindows.erase(w);

@@ -70,6 +70,13 @@ struct Window {
     QRegion updateRegion;  // client coordinates
     bool eraseNeeded = false;
     QImage image;          // the backing image of the client area
+    // A visible control of a top-level window that no other such control overlaps draws straight into
+    // the window's image: its image is a view of its rectangle there, and the window's own drawing
+    // leaves that rectangle alone.
+    HWND sharedIn = nullptr;      // the top-level window whose image this child's image is a view of
+    std::vector<HWND> sharers;    // a top-level window's: the children drawing into its image
+    QImage scratch;               // a top-level window with sharers: what its DCs draw on, copied back at release
+    int openDCs = 0;              // DCs on the window's own image or scratch
 
     HMENU menu = nullptr;
     std::vector<HWND> children;  // bottom to top
@@ -119,6 +126,10 @@ QMargins expectedDesktopFrame(const Window* w);  // the frame a new top-level wi
 
 // Painting.
 void ensureImage(Window* w);
+// A child drawing into its top-level window's image gets an image of its own, with its pixels; the
+// window is repainted where the child was (the child moves, is resized, hidden or destroyed).
+void unshareImage(Window* w);
+void releaseImage(Window* w);  // a destroyed window's: its sharers keep their pixels
 void invalidate(Window* w, const QRect& rect, bool erase);
 void invalidateTree(HWND hwnd, bool erase);
 bool findPaintWindow(HWND filter, HWND& found);  // a shown window with something to paint

@@ -34,6 +34,7 @@ void placeWindow(HWND hwnd, const RECT& rect) {
     bool moved = rect.left != w->rect.left || rect.top != w->rect.top;
     bool sized = rect.right - rect.left != w->rect.right - w->rect.left ||
                  rect.bottom - rect.top != w->rect.bottom - w->rect.top;
+    if (moved || sized) wm::unshareImage(w);
     w->rect = rect;
     if (!w->minimized && !w->maximized) w->normalRect = rect;
     wm::applyGeometry(w);
@@ -258,6 +259,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
                     cmdShow != SW_MINIMIZE;
     if (show != wasVisible) send(hwnd, WM_SHOWWINDOW, show, 0);
     if (!(w = wm::fromHandle(hwnd))) return wasVisible;
+    if (!show) wm::unshareImage(w);
     if (show) w->style |= WS_VISIBLE;
     else w->style &= ~WS_VISIBLE;
     bool wasMaximized = w->maximized;

@@ -63,22 +63,36 @@ TEST(MidiMonitor, lists_an_edit_a_gadget_note_and_a_thru_note_in_order_and_copy_
 
 TEST(MidiMonitor, keeps_the_newest_lines_when_more_messages_pass_than_it_holds) {
     Editor editor;
-    std::string bank = editor.bank("one.cbk", {"--count", "1", "--preset", "0=5"});
-    // Each note arrives and goes out again: two lines a note, 10,200 in all.
-    std::string steps = "command 170\n";
+    std::string bank = editor.bank("one.cbk", {"--count", "1", "--preset", "0=5", "--name", "0=Grand Piano",
+                                               "--param", "0:61=90"});
+    // Each note arrives and goes out again: two lines a note, 10,200 in all; after every thousandth note
+    // a Volume step sends the patch, a line of another kind among the notes' lines.
+    std::string steps = "command 170\ncommand 110\n";
     const int notes = 5100;
     for (int i = 0; i < notes; ++i) {
         char step[32];
         snprintf(step, sizeof step, "midiin 90 %02X %02X\n", i % 128, 1 + i / 128);
         steps += step;
+        if (i % 1000 == 999) steps += "scroll \"Sampled Sources\" 108 linedown\n";
     }
-    steps += "push \"MIDI Monitor\" 104\nclipboard\n";
+    steps += "push \"MIDI Monitor\" 104\nclipboard\nno\n";
     e2e::Run run = editor.run(session(editor, steps), {bank});
     std::vector<std::string> lines = copiedLines(run);
     ASSERT_EQ(lines.size(), 10000u);
-    // The first 100 notes are gone: note 100 (E 8 at velocity 1) opens the list, note 5099 ends it.
-    EXPECT_EQ(lines.front(), "in   Note on E 8, velocity 1, channel 1");
+    // The first 205 lines are gone: note 102's note off opens the list, note 5099 ends it.
+    EXPECT_EQ(lines.front(), "out  Note on F# 8, velocity 1, channel 2");
     EXPECT_EQ(lines.back(), "out  Note on B 8, velocity 40, channel 2");
+    std::vector<std::pair<size_t, std::string>> patches;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find("Patch") != std::string::npos) patches.emplace_back(i, lines[i]);
+    const std::vector<std::pair<size_t, std::string>> expected = {
+        {1795, "out  Patch \"Grand Piano\", preset 5: Volume 91"},
+        {3796, "out  Patch \"Grand Piano\", preset 5: Volume 92"},
+        {5797, "out  Patch \"Grand Piano\", preset 5: Volume 93"},
+        {7798, "out  Patch \"Grand Piano\", preset 5: Volume 94"},
+        {9799, "out  Patch \"Grand Piano\", preset 5: Volume 95"},
+    };
+    EXPECT_EQ(patches, expected);
 }
 
 TEST(MidiMonitor, pause_stops_the_listing_and_clear_empties_it) {

@@ -8,6 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -19,7 +22,8 @@ const ResourceTable programResources = {};
 
 namespace {
 
-// A "Red" window is red left of x = 100 and green from there; a "Blue" window is blue.
+// A "Red" window is red left of x = 100 and green from there; a "Yellow" window is yellow, a "Blue" one
+// blue.
 LRESULT CALLBACK FILLWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_PAINT) return DefWindowProc(hwnd, message, wParam, lParam);
     char className[32];
@@ -28,7 +32,9 @@ LRESULT CALLBACK FILLWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     HDC dc = BeginPaint(hwnd, &paint);
     RECT client;
     GetClientRect(hwnd, &client);
-    HBRUSH brush = CreateSolidBrush(className[0] == 'R' ? RGB(255, 0, 0) : RGB(0, 0, 255));
+    HBRUSH brush = CreateSolidBrush(className[0] == 'R'   ? RGB(255, 0, 0)
+                                    : className[0] == 'Y' ? RGB(255, 255, 0)
+                                                          : RGB(0, 0, 255));
     FillRect(dc, &client, brush);
     DeleteObject(brush);
     if (className[0] == 'R') {
@@ -41,12 +47,18 @@ LRESULT CALLBACK FILLWND(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     return 0;
 }
 
-// One application for the tests of the process.
+// One application for the tests of the process, with the filled windows' classes.
 void startApplication() {
     static bool started = false;
     if (started) return;
     started = true;
     startLayerApplication("qt_paint_test");
+    for (const char* className : {"Red", "Yellow", "Blue"}) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = FILLWND;
+        wc.lpszClassName = className;
+        RegisterClass(&wc);
+    }
 }
 
 // The process's mapped memory in MiB.
@@ -61,12 +73,6 @@ long mappedMiB() {
 
 TEST(QtPaint, the_client_widget_shows_the_backing_image_around_and_beside_child_windows) {
     startApplication();
-    for (const char* className : {"Red", "Blue"}) {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = FILLWND;
-        wc.lpszClassName = className;
-        ASSERT_TRUE(RegisterClass(&wc));
-    }
     HWND parent = CreateWindow("Red", "Paint", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
                                nullptr, nullptr);
     ASSERT_TRUE(parent);
@@ -84,6 +90,65 @@ TEST(QtPaint, the_client_widget_shows_the_backing_image_around_and_beside_child_
     } probes[] = {{0, 0, red},   {10, 35, red},  {45, 50, blue}, {69, 69, blue}, {70, 50, red},
                   {100, 65, green}, {130, 70, blue}, {160, 70, green}, {45, 75, red}, {299, 199, green}};
     for (const Probe& p : probes) EXPECT_EQ(shown.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+    DestroyWindow(parent);
+}
+
+// Controls draw into their window's image where nothing overlaps them. What is shown stays what each
+// window drew: the window's repaint leaves its controls alone, a control's drawing outside WM_PAINT stays,
+// and where a control is hidden, moved away or uncovered, what was under it shows again.
+TEST(QtPaint, controls_keep_their_pixels_through_repaints_hides_moves_covers_and_a_resize) {
+    startApplication();
+    HWND parent = CreateWindow("Red", "Controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                               nullptr, nullptr);
+    ASSERT_TRUE(parent);
+    HWND a = CreateWindow("Blue", nullptr, WS_CHILD | WS_VISIBLE, 20, 30, 50, 40, parent, nullptr, nullptr, nullptr);
+    HWND b = CreateWindow("Blue", nullptr, WS_CHILD | WS_VISIBLE, 120, 60, 30, 20, parent, nullptr, nullptr, nullptr);
+    HWND under = CreateWindow("Blue", nullptr, WS_CHILD | WS_VISIBLE, 200, 100, 40, 40, parent, nullptr, nullptr,
+                              nullptr);
+    HWND over = CreateWindow("Yellow", nullptr, WS_CHILD | WS_VISIBLE, 220, 120, 40, 40, parent, nullptr, nullptr,
+                             nullptr);
+    ASSERT_TRUE(a && b && under && over);
+    UpdateWindow(parent);
+    EXPECT_EQ(a->sharedIn, parent) << "a control that nothing overlaps draws into its window's image";
+    EXPECT_EQ(under->sharedIn, nullptr) << "a control under another keeps an image of its own";
+
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), yellow = qRgb(255, 255, 0),
+               black = qRgb(0, 0, 0);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::pair<QPoint, QRgb>> shown;
+    } steps[] = {
+        {"first paint", [] {},
+         {{{10, 35}, red}, {{45, 50}, blue}, {{130, 70}, blue}, {{210, 110}, blue}, {{230, 130}, yellow},
+          {{255, 155}, yellow}, {{250, 105}, green}}},
+        {"the window repaints", [&] { InvalidateRect(parent, nullptr, TRUE); },
+         {{{45, 50}, blue}, {{69, 69}, blue}, {{70, 50}, red}, {{130, 70}, blue}, {{230, 130}, yellow}}},
+        {"a control draws outside its paint",
+         [&] {
+             HDC dc = GetDC(a);
+             PatBlt(dc, 5, 5, 10, 10, BLACKNESS);
+             ReleaseDC(a, dc);
+             InvalidateRect(parent, nullptr, TRUE);
+         },
+         {{{30, 40}, black}, {{45, 50}, blue}, {{19, 40}, red}}},
+        {"a control hidden", [&] { ShowWindow(a, SW_HIDE); }, {{{30, 40}, red}, {{45, 50}, red}}},
+        {"and shown again", [&] { ShowWindow(a, SW_SHOWNA); }, {{{30, 40}, blue}, {{45, 50}, blue}}},
+        {"a control moved", [&] { MoveWindow(b, 20, 120, 30, 20, TRUE); },
+         {{{130, 70}, green}, {{35, 130}, blue}, {{15, 130}, red}}},
+        {"the control above hidden", [&] { ShowWindow(over, SW_HIDE); },
+         {{{230, 130}, blue}, {{255, 155}, green}, {{210, 110}, blue}}},
+        {"the window resized", [&] { MoveWindow(parent, 0, 0, 320, 220, TRUE); },
+         {{{45, 50}, blue}, {{35, 130}, blue}, {{230, 130}, blue}, {{310, 210}, green}, {{10, 35}, red}}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        UpdateWindow(parent);
+        QCoreApplication::processEvents();
+        QImage shown = parent->client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const auto& [at, colour] : step.shown)
+            EXPECT_EQ(shown.pixel(at), colour) << step.what << " at " << at.x() << "," << at.y();
+    }
     DestroyWindow(parent);
 }
 

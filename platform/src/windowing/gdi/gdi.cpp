@@ -235,6 +235,11 @@ HDC createSurfaceDC(QImage* image, HWND hwnd) {
     return newContext(image, hwnd, false);
 }
 
+QImage* surfaceImageOf(HDC hdc) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    return dc && !dc->memory ? dc->surface : nullptr;
+}
+
 void deleteSurfaceDC(HDC hdc) {
     if (DeviceContext* dc = dcFromHandle(hdc); dc && !dc->memory) destroyContext(dc);
 }
