@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_editor.h"
+#include "x_outside.h"
 
 namespace {
 
@@ -32,6 +33,26 @@ TEST(DesktopRounds, start_a_dialog_and_alt_f4_round_after_round_on_one_display) 
         ASSERT_TRUE(e.desk.windowGone(dialog)) << "round " << round;
         ASSERT_EQ(e.close(main), 0) << "round " << round;
     }
+}
+
+// A close asked of the main window while the patch choice of the start is up (Alt+F4 or the close button
+// pressed just before the choice appeared) is not taken: the choice goes on and loads its patch.
+TEST(DesktopRounds, the_main_window_under_the_patch_choice_of_the_start_does_not_close) {
+    DesktopEditor e("openbox");
+    ASSERT_TRUE(e.desk.ready());
+    unsigned long choice = e.desk.waitForWindow("^Load Patch$");
+    unsigned long main = e.desk.waitForWindow("^Zantra Korvan$");
+    ASSERT_TRUE(choice && main);
+    desktop::XView x(e.desk.displayName());
+    x.askToClose(main);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // time for a wrong close to happen
+    ASSERT_TRUE(x.viewable(choice));
+    e.desk.activate(choice);
+    e.desk.key("Return");
+    ASSERT_TRUE(e.desk.windowGone(choice));
+    main = e.desk.waitForWindow("^Zantra Korvan - ");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(e.close(main), 0);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ public:
     // _NET_WM_ALLOWED_ACTIONS, without the "_NET_WM_ACTION_" of each name: "MINIMIZE", "RESIZE", ...
     std::vector<std::string> allowedActions(unsigned long window) const;
     // A rectangle of the window's pixels as the X server has them (XGetImage), as 0xRRGGBB.
+    // Asks the window to close as the window manager's close button does (WM_DELETE_WINDOW).
+    void askToClose(unsigned long window) const;
     Desktop::Picture pixels(unsigned long window, int x, int y, int width, int height) const;
 
 private:

@@ -83,6 +83,7 @@ LRESULT systemCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         if (!wm::menuBarKey(hwnd, static_cast<int>(lParam))) MessageBeep(0);
         break;
     case SC_CLOSE:
+        if ((wParam & wm::userCommand) && !IsWindowEnabled(hwnd)) break;
         SendMessage(hwnd, WM_CLOSE, 0, 0);
         break;
     case SC_MINIMIZE:
@@ -116,7 +117,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the top-level window, as its system menu would.
         if (wParam == VK_F4 && (lParam & (1 << 29)))
-            PostMessage(wm::topLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+            PostMessage(wm::topLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE | wm::userCommand, 0);
         return 0;
     case WM_SYSCHAR:
         // Alt with a printable key asks the menu of the top-level window for the title it names.

@@ -96,6 +96,10 @@ bool isTopLevel(const Window* w);
 const std::vector<HWND>& topLevelWindows();  // this process's, oldest first
 HWND mainWindow();                  // the program's first top-level window while it lives
 HWND topLevelOf(HWND hwnd);
+// Marks a system command that the user asked for on the desktop (its close button, Alt+F4) in the code's
+// four low bits, which the platform keeps for itself. A disabled window, one under a modal dialog, takes
+// none: a request made just before the dialog opened would otherwise close the window beneath it.
+constexpr WPARAM userCommand = 0x0001;
 std::vector<HWND> descendantsOf(HWND hwnd);  // depth first, parents before children
 
 // Geometry.

@@ -96,7 +96,7 @@ void FrameWidget::watchFrame(int triesLeft) {
 
 void FrameWidget::closeEvent(QCloseEvent* event) {
     event->ignore();
-    PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE | wm::userCommand, 0);
 }
 
 void FrameWidget::keyPressEvent(QKeyEvent* event) { keyFromQt(event, true); }
