@@ -30,12 +30,10 @@ TEST_P(Positions, a_panel_and_the_monitor_reopen_where_they_were_five_times_and_
             e.desk.key(reopened[i].key);
             unsigned long window = e.desk.waitForWindow(reopened[i].title);
             ASSERT_TRUE(window) << reopened[i].title << " round " << round;
-            // A panel or the monitor opened by its key from the main window is the active window, so that
-            // the keys reach it. (The monitor's first round opens it from the panel left open, where icewm
-            // gives a new window the focus only when the window it belongs to has it.)
-            if (i == 0 || round > 0) {
-                EXPECT_TRUE(e.desk.becomesActive(window)) << reopened[i].title << " round " << round;
-            }
+            // A panel or the monitor opened by its key is the active window, so that the keys reach it, also
+            // when another window than its owner was active (the monitor's first round, opened from the
+            // panel left open).
+            EXPECT_TRUE(e.desk.becomesActive(window)) << reopened[i].title << " round " << round;
             EXPECT_EQ(e.desk.frameCorner(window), expected[i]) << reopened[i].title << " round " << round;
             e.desk.key(reopened[i].key);
             ASSERT_TRUE(e.desk.windowGone(window));

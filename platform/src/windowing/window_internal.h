@@ -121,6 +121,8 @@ HWND windowFromScreenPoint(POINT point, bool enabledOnly);
 // Until the desktop tells a newly shown window's frame, a frame of none is not believed (lastLook: the
 // last look for it, which takes what there is).
 void frameGeometryChanged(HWND hwnd, bool lastLook = false);
+// Before a window is first shown to be active: the desktop is told it belongs to the desktop's active window.
+void standByActiveWindow(Window* w);
 bool hasDesktopFrames();  // false headless
 void announceFixedSize(Window* w);  // desktop_hints.cpp: the Motif hints of a window that keeps its size
 int captionPixels();      // the height of the desktop's title bar, as last seen; the menu bar's before

@@ -1,7 +1,10 @@
 // Where windows are: rectangles and client areas, showing, moving, stacking, and the window under a
 // point.
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
@@ -144,6 +147,26 @@ static bool staleConfirmation(Window* w, QPoint place) {
     return !newest;
 }
 
+// A window shown and activated while the desktop's active window is another of the program's than its
+// owner (the MIDI monitor opened from a panel): icewm gives a new dialog the focus only when the window
+// it belongs to has it, and takes no activation that a program asks for. For its first mapping the
+// window says it belongs to the active one; a moment later it belongs to its owner again.
+void standByActiveWindow(Window* w) {
+    Window* owner = fromHandle(w->owner);
+    if (!hasDesktopFrames() || !w->frame || !owner || !owner->frame) return;
+    // The desktop's active window: the layer's own has already moved to the new window.
+    QWindow* by = QGuiApplication::focusWindow();
+    w->frame->winId();
+    QWindow* shown = w->frame->windowHandle();
+    QWindow* ownerWindow = owner->frame->windowHandle();
+    if (!by || !shown || !ownerWindow || by == shown || by == ownerWindow) return;
+    shown->setTransientParent(by);
+    QPointer<QWindow> restored = ownerWindow;
+    QTimer::singleShot(2000, w->frame.get(), [shown, restored] {
+        if (restored) shown->setTransientParent(restored);
+    });
+}
+
 void frameGeometryChanged(HWND hwnd, bool lastLook) {
     Window* w = fromHandle(hwnd);
     if (!w || !w->frame || !hasDesktopFrames()) return;
@@ -266,6 +289,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         else {
             if (wasMaximized) w->rect = w->normalRect;
             wm::applyGeometry(w);
+            if (activate && !wasVisible) wm::standByActiveWindow(w);
             w->frame->showNormal();
         }
     } else {
