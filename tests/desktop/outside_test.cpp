@@ -324,6 +324,20 @@ TEST_P(Outside, the_editor_message_boxes_and_the_dialogs_after_a_choice) {
     EXPECT_EQ(e.editor.wait(20), 0);
 }
 
+// Save Patch when the bank file has gone since the load: its error box, and the editor goes on.
+TEST_P(Outside, the_editor_save_error_box) {
+    DesktopEditor e(GetParam());
+    ASSERT_TRUE(e.desk.ready());
+    runRows(e, {{"Load Patch at the start", "", "^Load Patch$", Style::Fixed, true, true, "Return"}}, GetParam());
+    unsigned long main = e.desk.waitForWindow("^Zantra Korvan - ");
+    ASSERT_TRUE(main);
+    ASSERT_EQ(std::remove(e.bank.c_str()), 0);
+    runRows(e, {{"Save Patch's error for a bank that has gone", "main: ctrl+F2", "^Zantra Korvan$", Style::Fixed, true,
+                 true, "Return"}},
+            GetParam());
+    EXPECT_EQ(e.close(main), 0);
+}
+
 // A bank that is no bank and no MIDI output at all: the boxes of the start, then the bank chooser and
 // the question after it is cancelled.
 const std::vector<Row> editorFaultRows = {
