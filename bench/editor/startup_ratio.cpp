@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
     // $XDG_RUNTIME_DIR does; on a disk's file system each replacing rename there waits for the disk.
     std::string runtime = dir + "/runtime";
     setenv("ZANTRA_RUNTIME", runtime.c_str(), 1);
+    // The glyphs the layer keeps between runs: made by each case's first, untimed, run.
+    setenv("XDG_CACHE_HOME", (dir + "/cache").c_str(), 1);
 
     // Each case: Korvan's command line, the transcript line of its first idle moment, whether it is a
     // first start (no settings file) or the usual one (the settings file names the output device), and
