@@ -175,6 +175,36 @@ void expectRow(DesktopEditor& e, const XView& x, const Row& row, unsigned long w
     EXPECT_EQ(allows(actions, "MINIMIZE"), minimisable) << joined(actions);
 }
 
+// Keys as a row gives them: "main:" or "librarian:" makes that window active first, as a click on its title
+// does, and the keys after it go there; "click X Y" clicks at that point of the window's area.
+void pressKeys(const Desktop& desk, const XView& x, const std::string& keys) {
+    std::istringstream words(keys);
+    std::string pending;
+    unsigned long window = 0;
+    auto send = [&] {
+        if (!pending.empty()) desk.key(pending);
+        pending.clear();
+    };
+    for (std::string word; words >> word;) {
+        const char* title = word == "main:" ? "^Zantra Korvan - " : word == "librarian:" ? "^Librarian" : nullptr;
+        if (word == "click") {
+            send();
+            int left = 0, top = 0;
+            words >> left >> top;
+            XView::Box area = x.area(window);
+            desk.click(area.x + left, area.y + top);
+        } else if (title) {
+            send();
+            window = desk.waitForWindow(title);
+            desk.activate(window);
+            becomesActive(x, window);
+        } else {
+            pending += (pending.empty() ? "" : " ") + word;
+        }
+    }
+    send();
+}
+
 // Runs the rows in order on the running program; a row whose window does not show ends the table.
 void runRows(DesktopEditor& e, const std::vector<Row>& rows, const std::string& windowManager) {
     XView x(e.desk.displayName());
@@ -185,13 +215,7 @@ void runRows(DesktopEditor& e, const std::vector<Row>& rows, const std::string& 
         SCOPED_TRACE(std::string(row.what) + " on " + windowManager);
         if (*row.open) {
             before = shownWindows(e.desk, row.title);
-            std::string keys = row.open;
-            for (auto [prefix, title] : {std::pair{"main: ", "^Zantra Korvan - "}, std::pair{"librarian: ", "^Librarian"}})
-                if (keys.rfind(prefix, 0) == 0) {
-                    e.desk.activate(e.desk.waitForWindow(title));
-                    keys = keys.substr(std::string(prefix).size());
-                }
-            e.desk.key(keys);
+            pressKeys(e.desk, x, row.open);
         }
         if (row.shownBefore) before.clear();
         unsigned long window = newWindow(e.desk, x, row, before);
@@ -324,11 +348,28 @@ TEST_P(Outside, the_editor_message_boxes_and_the_dialogs_after_a_choice) {
     EXPECT_EQ(e.editor.wait(20), 0);
 }
 
-// Save Patch when the bank file has gone since the load: its error box, and the editor goes on.
-TEST_P(Outside, the_editor_save_error_box) {
-    DesktopEditor e(GetParam());
+// The save boxes, on a bank of different sounds: Save Patch As's question, chosen from the main window's
+// menu while a click has selected another sound in the bank window (the box belongs to the bank window,
+// but takes the activation from the main window, which has it again after the box); then Save Patch when
+// the bank file has gone since the load: its error box, and the editor goes on.
+const std::vector<Row> editorSaveRows = {
+    {"Load Patch at the start", "", "^Load Patch$", Style::Fixed, true, true, "Return"},
+    {"the librarian", "ctrl+j", "^Librarian", Style::FixedMinimise, true, true, ""},
+    {"Save Patch As's question over another sound, chosen from the main window",
+     "librarian: click 60 77 main: alt+l a", "^Zantra Korvan$", Style::Fixed, true, true, "n"},
+    // Partly under the bank window, which stays above its owner: X holds no pixels of the hidden part.
+    {"the main window after it", "", "^Zantra Korvan - ", Style::Sizable, true, false, "", true},
+    {"the librarian, closed", "librarian:", "^Librarian", Style::FixedMinimise, true, true, "alt+F4", true},
+};
+
+TEST_P(Outside, the_editor_save_boxes) {
+    DesktopEditor e(GetParam(), "", false);
     ASSERT_TRUE(e.desk.ready());
-    runRows(e, {{"Load Patch at the start", "", "^Load Patch$", Style::Fixed, true, true, "Return"}}, GetParam());
+    e2e::makeBank(e.bank, {"--demo", "--count", "6"});
+    std::string before = e2e::readFile(e.bank);
+    e.start();
+    runRows(e, editorSaveRows, GetParam());
+    EXPECT_EQ(e2e::readFile(e.bank), before) << "No keeps the slot's sound";
     unsigned long main = e.desk.waitForWindow("^Zantra Korvan - ");
     ASSERT_TRUE(main);
     ASSERT_EQ(std::remove(e.bank.c_str()), 0);
