@@ -379,6 +379,35 @@ TEST_P(Outside, the_editor_save_boxes) {
     EXPECT_EQ(e.close(main), 0);
 }
 
+// The output and then the input unplugged while the editor uses them: the box of each, once, and the
+// editor goes on. The ports are virtual devices that are there while their plug files exist.
+TEST_P(Outside, the_editor_boxes_of_midi_devices_gone) {
+    DesktopEditor e(GetParam(), "", false);
+    ASSERT_TRUE(e.desk.ready());
+    std::string output = e.sandbox.path("synth-plugged"), input = e.sandbox.path("keys-plugged");
+    e2e::writeFile(output, "");
+    e2e::writeFile(input, "");
+    e2e::writeFile(e.sandbox.path("devices.txt"),
+                   korvan::outputDevice("Virtual Wave Blaster", e.capture, 2, 201, "present=" + output) +
+                       "in 2 202 \"Virtual Keys\" present=" + input + "\n");
+    e2e::writeFile(e.sandbox.windir + "/korvan.ini", "[configuration]\nmidiout=201\nmidiin=202\n[options]\nwarnings=0\n");
+    e.start();
+    runRows(e, {{"Load Patch at the start", "", "^Load Patch$", Style::Fixed, true, true, "Return"}}, GetParam());
+    unsigned long main = e.desk.waitForWindow("^Zantra Korvan - ");
+    ASSERT_TRUE(main);
+    ASSERT_EQ(e.captured(3).size(), 3u) << "the load's program change, volume and patch are out first";
+    ASSERT_EQ(std::remove(output.c_str()), 0);
+    runRows(e, {{"the output gone", "", "^Zantra Korvan$", Style::Fixed, true, true, "Return"}}, GetParam());
+    ASSERT_EQ(std::remove(input.c_str()), 0);
+    runRows(e, {{"the input gone", "", "^Zantra Korvan$", Style::Fixed, true, true, "Return"}}, GetParam());
+    EXPECT_EQ(e.close(main), 0);
+    // Each box came with its beep, once a loss.
+    std::string transcript = e2e::readFile(e.transcript);
+    size_t beeps = 0;
+    for (size_t at = 0; (at = transcript.find("beep\texclamation\n", at)) != std::string::npos; ++at) ++beeps;
+    EXPECT_EQ(beeps, 2u) << transcript;
+}
+
 // A bank that is no bank and no MIDI output at all: the boxes of the start, then the bank chooser and
 // the question after it is cancelled.
 const std::vector<Row> editorFaultRows = {
