@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <chrono>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -67,6 +68,17 @@ size_t snapshotLines(const std::string& transcript) {
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("snapshots\t", 0) == 0) ++count;
     return count;
+}
+
+// The message boxes the transcript names, in order: text, icon, buttons and the answer given.
+std::vector<std::string> boxes(const std::string& transcript) {
+    std::vector<std::string> found;
+    std::istringstream lines(e2e::readFile(transcript));
+    for (std::string line; std::getline(lines, line);) {
+        auto f = e2e::fields(line);
+        if (f.size() == 6 && f[0] == "msgbox") found.push_back(f[2] + "\t" + f[3] + "\t" + f[4] + "\t" + f[5]);
+    }
+    return found;
 }
 
 // The process that owns a window, from its _NET_WM_PID.
@@ -369,6 +381,8 @@ TEST_P(Outside, the_editor_save_boxes) {
     std::string before = e2e::readFile(e.bank);
     e.start();
     runRows(e, editorSaveRows, GetParam());
+    EXPECT_EQ(boxes(e.transcript), std::vector<std::string>{
+                                       "This slot holds another sound. Do you want to replace it?\tquestion\tyesno\tno"});
     EXPECT_EQ(e2e::readFile(e.bank), before) << "No keeps the slot's sound";
     unsigned long main = e.desk.waitForWindow("^Zantra Korvan - ");
     ASSERT_TRUE(main);
@@ -379,33 +393,58 @@ TEST_P(Outside, the_editor_save_boxes) {
     EXPECT_EQ(e.close(main), 0);
 }
 
-// The output and then the input unplugged while the editor uses them: the box of each, once, and the
-// editor goes on. The ports are virtual devices that are there while their plug files exist.
-TEST_P(Outside, the_editor_boxes_of_midi_devices_gone) {
+// The MIDI boxes, on one start with 64 controller mappings in the settings: Learn after a click on a
+// panel's scroll bar, and a controller that is not mapped yet played on the input (the box that all 64 are
+// in use, over the panel); then the output and the input unplugged while the editor uses them (the box
+// of each, once), and the editor goes on. The ports are virtual devices that are there while their plug
+// files exist; what is appended to the input's feed file arrives on it.
+TEST_P(Outside, the_editor_midi_boxes) {
     DesktopEditor e(GetParam(), "", false);
     ASSERT_TRUE(e.desk.ready());
     std::string output = e.sandbox.path("synth-plugged"), input = e.sandbox.path("keys-plugged");
+    std::string feed = e.sandbox.path("keys.mid");
     e2e::writeFile(output, "");
     e2e::writeFile(input, "");
     e2e::writeFile(e.sandbox.path("devices.txt"),
                    korvan::outputDevice("Virtual Wave Blaster", e.capture, 2, 201, "present=" + output) +
-                       "in 2 202 \"Virtual Keys\" present=" + input + "\n");
-    e2e::writeFile(e.sandbox.windir + "/korvan.ini", "[configuration]\nmidiout=201\nmidiin=202\n[options]\nwarnings=0\n");
+                       "in 2 202 \"Virtual Keys\" present=" + input + " feed=" + feed + "\n");
+    // Controllers 0 to 63 of channel 1 on Volume.
+    std::string mappings = "[controllers]\nmappings=64\n";
+    for (int i = 1; i <= 64; ++i) mappings += "mapping" + std::to_string(i) + "=1 " + std::to_string(i - 1) + " 61\n";
+    std::string settings = e.sandbox.windir + "/korvan.ini";
+    e2e::writeFile(settings, "[configuration]\nmidiout=201\nmidiin=202\n[options]\nwarnings=0\n" + mappings);
     e.start();
     runRows(e, {{"Load Patch at the start", "", "^Load Patch$", Style::Fixed, true, true, "Return"}}, GetParam());
     unsigned long main = e.desk.waitForWindow("^Zantra Korvan - ");
     ASSERT_TRUE(main);
     ASSERT_EQ(e.captured(3).size(), 3u) << "the load's program change, volume and patch are out first";
+
+    // Volume's bar lies at (54, 75) in dialog units of 1.5 pixels, 70 by 10 of them: its left arrow.
+    runRows(e, {{"Sampled Sources", "main: F6", "^Sampled Sources$", Style::Fixed, true, true, ""}}, GetParam());
+    unsigned long panel = e.desk.waitForWindow("^Sampled Sources$");
+    Desktop::Geometry at = e.desk.geometry(panel);
+    e.desk.click(at.x + 86, at.y + 120);
+    ASSERT_EQ(e.captured(4).size(), 4u) << "the click sent the patch";
+    e.desk.key("ctrl+r");
+    // Learn ticks its item; the controller's message comes a moment later, as a hand turns a knob.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::ofstream(feed, std::ios::binary | std::ios::app) << "\xB0\x40\x7F";
+    runRows(e, {{"all 64 controller mappings in use", "", "^Zantra Korvan$", Style::Fixed, true, true, "Return"}},
+            GetParam());
+
     ASSERT_EQ(std::remove(output.c_str()), 0);
     runRows(e, {{"the output gone", "", "^Zantra Korvan$", Style::Fixed, true, true, "Return"}}, GetParam());
     ASSERT_EQ(std::remove(input.c_str()), 0);
     runRows(e, {{"the input gone", "", "^Zantra Korvan$", Style::Fixed, true, true, "Return"}}, GetParam());
     EXPECT_EQ(e.close(main), 0);
-    // Each box came with its beep, once a loss.
-    std::string transcript = e2e::readFile(e.transcript);
-    size_t beeps = 0;
-    for (size_t at = 0; (at = transcript.find("beep\texclamation\n", at)) != std::string::npos; ++at) ++beeps;
-    EXPECT_EQ(beeps, 2u) << transcript;
+    // The device boxes once a loss; no mapping was made or lost.
+    EXPECT_EQ(boxes(e.transcript),
+              (std::vector<std::string>{
+                  "All 64 controller mappings are in use! Remove one first.\texclamation\tok\tok",
+                  "MIDI output device is gone! Korvan goes on without it and uses it again when it is back.\texclamation\tok\tok",
+                  "MIDI input device is gone! Korvan goes on without it and uses it again when it is back.\texclamation\tok\tok"}));
+    std::string kept = e2e::readFile(settings);
+    EXPECT_NE(kept.find(mappings), std::string::npos) << kept;
 }
 
 // A bank that is no bank and no MIDI output at all: the boxes of the start, then the bank chooser and
