@@ -217,11 +217,13 @@ void pressKeys(const Desktop& desk, const XView& x, const std::string& keys) {
     send();
 }
 
-// Runs the rows in order on the running program; a row whose window does not show ends the table.
-void runRows(DesktopEditor& e, const std::vector<Row>& rows, const std::string& windowManager) {
+// Runs the rows in order on the running program; a row whose window does not show ends the table. The
+// first row takes none of the windows shown already.
+void runRows(DesktopEditor& e, const std::vector<Row>& rows, const std::string& windowManager,
+             std::vector<unsigned long> shown = {}) {
     XView x(e.desk.displayName());
     ASSERT_TRUE(x.connected());
-    std::vector<unsigned long> before;  // the windows of the row's name shown before the step that opens it
+    std::vector<unsigned long> before = shown;  // the windows of the row's name shown before the step that opens it
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE(std::string(row.what) + " on " + windowManager);
@@ -505,7 +507,7 @@ TEST_P(Outside, the_lister_windows) {
 }
 
 // The uploader: its progress window, paced by a gap so that it stays, its Cancel button and the message
-// after it; then a bank that is no bank.
+// after it; then a bank that is no bank; then its output unplugged while the progress window is up.
 TEST_P(Outside, the_uploader_windows) {
     DesktopEditor e(GetParam(), "", false);
     ASSERT_TRUE(e.desk.ready());
@@ -523,6 +525,18 @@ TEST_P(Outside, the_uploader_windows) {
     runRows(e, {{"Dorvex's message for a broken bank", "", "^Zantra Dorvex$", Style::Fixed, true, true, "Return"}},
             GetParam());
     EXPECT_NE(e.editor.wait(20), -1);
+    std::string plug = e.sandbox.path("synth-plugged");
+    e2e::writeFile(plug, "");
+    e2e::writeFile(e.sandbox.path("devices.txt"),
+                   korvan::outputDevice("Virtual Wave Blaster", e.capture, 2, 201, "present=" + plug));
+    e.start("dorvex", {e.bank});
+    runRows(e, {{"Dorvex's progress window", "", "^Zantra Dorvex$", Style::Fixed, true, true, ""}}, GetParam());
+    std::vector<unsigned long> progress = shownWindows(e.desk, "^Zantra Dorvex$");
+    ASSERT_EQ(std::remove(plug.c_str()), 0);
+    runRows(e, {{"Dorvex's message when the output has gone", "", "^Zantra Dorvex$", Style::Fixed, true, true, "Return"}},
+            GetParam(), progress);
+    EXPECT_NE(e.editor.wait(20), -1);
+    EXPECT_EQ(boxes(e.transcript).back(), "Unable to post! (E18)\texclamation\tok\tok");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, Outside, testing::Values("openbox", "icewm"));
