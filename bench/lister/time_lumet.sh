@@ -5,7 +5,9 @@
 # run of Lumet is paired with the `cat` after it; the ratios of the RUNS pairs are given as their
 # minimum, median and maximum. With a second BIN_DIR (another build, say main's, for a change's before
 # and after), each round runs both Lumets, each with its own `cat`, so that both see the same load.
-# Usage: time_lumet.sh [BIN_DIR [OTHER_BIN_DIR]]
+# With X_DISPLAY set to an X server's display (an Xvfb started with -noreset, as a desktop's server
+# that always has clients), Lumet runs there instead of offscreen and probes it at its start, as on a
+# desktop. Usage: [X_DISPLAY=:N] time_lumet.sh [BIN_DIR [OTHER_BIN_DIR]]
 set -euo pipefail
 bins=("${1:-$(cd "$(dirname "$0")/../.." && pwd)/build/bin}")
 [ -n "${2:-}" ] && bins+=("$2")
@@ -19,6 +21,10 @@ printf '#!/bin/bash\necho ${EPOCHREALTIME/./} > %s/started\ncat "$1" > %s/viewed
 chmod +x "$work/viewer.sh"
 export ZANTRA_WINDIR="$work/windows" ZANTRA_RUNTIME="$work/runtime" TMPDIR="$work/tmp"
 export ZANTRA_NOTEPAD="$work/viewer.sh" ZANTRA_TRANSCRIPT=/dev/null QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/xdg"
+if [ -n "${X_DISPLAY:-}" ]; then
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+  export DISPLAY="$X_DISPLAY"
+fi
 
 # min median max of the numbers on standard input
 summary() { sort -g | awk '{ v[NR] = $1 } END { printf "%.2f %.2f %.2f", v[1], v[int((NR + 1) / 2)], v[NR] }'; }
