@@ -12,6 +12,7 @@
 #include "automation.h"
 #include "automation_steps.h"
 #include "cursors.h"
+#include "gdi/font.h"
 #include "registry.h"
 #include "services.h"
 #include "window_internal.h"
@@ -76,6 +77,8 @@ void startOnFirstNeed(char* programPath) {
 void stop() {
     if (fontConfigurationReader.joinable()) fontConfigurationReader.join();
     if (!application) return;
+    // The glyphs this run had to render are there for the next one.
+    gdi::keepRenderedGlyphs();
     wm::stopWindowManager();
     wm::stopQueue();
     application.reset();
