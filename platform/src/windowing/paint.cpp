@@ -63,6 +63,12 @@ QImage newImage(const QSize& size) {
     return QImage(size, QImage::Format_RGB32);
 }
 
+void fillPixels(QImage& image, QRect rect, uint32_t pixel) {
+    rect &= QRect(QPoint(0, 0), image.size());
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        std::fill_n(reinterpret_cast<uint32_t*>(image.scanLine(y)) + rect.left(), rect.width(), pixel);
+}
+
 QRect childRect(const Window* c) {
     return QRect(c->rect.left, c->rect.top, c->rect.right - c->rect.left, c->rect.bottom - c->rect.top);
 }
@@ -158,10 +164,35 @@ bool enterStore(Window* top) {
     return true;
 }
 
-// A visible child of a top-level window, inside its client area, that neither another sharer nor a
-// visible sibling above it overlaps, draws into the window's image: its image becomes a view of its
-// rectangle there, with the pixels it had (white where it had none). The window's own drawing keeps
-// out of that rectangle, and no other window writes there, so the child's pixels are exactly its own.
+// Whether the window's pixels lie in its top-level window's store, where Qt paints other windows over them.
+bool inStore(const Window* w) {
+    return w->inStore || (w->sharedIn && w->sharedIn->inStore);
+}
+
+// The parts of a window's image that its DCs leave alone: where its visible children lie, while they
+// draw into its image or Qt paints them into the store over it, and, for a child drawing into its
+// window's image, where visible siblings above it cover it (their pixels are there).
+QRegion keptOut(Window* w) {
+    QRegion out;
+    if (!inStore(w) && w->sharers.empty() && !w->sharedIn) return out;
+    QRect bounds(QPoint(0, 0), wm::clientSize(w));
+    for (HWND child : w->children)
+        if (Window* c = wm::fromHandle(child); c && (c->style & WS_VISIBLE)) out += childRect(c) & bounds;
+    if (Window* top = w->sharedIn) {
+        QRect mine = childRect(w);
+        auto at = std::find(top->children.begin(), top->children.end(), static_cast<HWND>(w));
+        if (at != top->children.end())
+            for (++at; at != top->children.end(); ++at)
+                if (Window* above = wm::fromHandle(*at); above && (above->style & WS_VISIBLE))
+                    out += (childRect(above) & mine).translated(-mine.topLeft());
+    }
+    return out;
+}
+
+// A visible child of a top-level window, inside its client area, draws into the window's image: its
+// image becomes a view of its rectangle there, with the pixels it had (white where it had none). The
+// window's own drawing keeps out of that rectangle, and the child's out of the windows above it and of
+// its own children, so that each window writes only where it shows.
 bool shareImage(Window* w, const QSize& size) {
     if (wm::isTopLevel(w) || !(w->style & WS_VISIBLE) || w->destroying || wm::clientSize(w) != size) return false;
     Window* top = wm::fromHandle(w->parent);
@@ -172,21 +203,20 @@ bool shareImage(Window* w, const QSize& size) {
     if ((top->openDCs > 0 && top->scratch.isNull()) || !top->image.isDetached()) return false;
     QRect rect(QPoint(w->rect.left, w->rect.top), size);
     if (!QRect(QPoint(0, 0), top->image.size()).contains(rect)) return false;
-    for (HWND sharer : top->sharers)
-        if (sharer != w && childRect(sharer).intersects(rect)) return false;
-    auto at = std::find(top->children.begin(), top->children.end(), static_cast<HWND>(w));
-    if (at == top->children.end()) return false;
-    for (++at; at != top->children.end(); ++at)
-        if (Window* above = wm::fromHandle(*at); above && (above->style & WS_VISIBLE) && childRect(above).intersects(rect))
-            return false;
+    if (std::find(top->children.begin(), top->children.end(), static_cast<HWND>(w)) == top->children.end()) return false;
     uchar* bits = top->image.bits() + static_cast<qsizetype>(rect.top()) * top->image.bytesPerLine() + rect.left() * 4;
     QImage view(bits, size.width(), size.height(), top->image.bytesPerLine(), QImage::Format_RGB32);
-    view.fill(Qt::white);
-    copyPixels(w->image, view, QRect(QPoint(0, 0), size));
-    // Assigning keeps the address of w->image, which DCs on it hold.
-    w->image = view;
+    QImage own = w->image;
     w->sharedIn = top;
     top->sharers.push_back(w);
+    // The child's pixels go where they show: not under the windows above it or its own children, whose
+    // pixels lie there (in the image, or in the store where Qt painted them).
+    for (const QRect& part : QRegion(QRect(QPoint(0, 0), size)) - keptOut(w)) {
+        fillPixels(view, part, 0xFFFFFFFFu);
+        copyPixels(own, view, part);
+    }
+    // Assigning keeps the address of w->image, which DCs on it hold.
+    w->image = view;
     return true;
 }
 
@@ -195,31 +225,6 @@ void unshareChildren(Window* top) {
     std::vector<HWND> sharers = top->sharers;
     for (HWND sharer : sharers) wm::unshareImage(sharer);
     top->sharers.clear();
-}
-
-// Whether the window's pixels lie in its top-level window's store, where Qt paints other windows over them.
-bool inStore(const Window* w) {
-    return w->inStore || (w->sharedIn && w->sharedIn->inStore);
-}
-
-// The parts of a window's image that its DCs leave alone: where its visible children lie, while they
-// draw into its image or Qt paints them into the store over it, and, for a child drawing into its
-// window's store, where visible siblings above it cover it.
-QRegion keptOut(Window* w) {
-    QRegion out;
-    if (!inStore(w) && w->sharers.empty()) return out;
-    QRect bounds(QPoint(0, 0), w->image.size());
-    for (HWND child : w->children)
-        if (Window* c = wm::fromHandle(child); c && (c->style & WS_VISIBLE)) out += childRect(c) & bounds;
-    if (Window* top = w->sharedIn; top && top->inStore) {
-        QRect mine = childRect(w);
-        auto at = std::find(top->children.begin(), top->children.end(), static_cast<HWND>(w));
-        if (at != top->children.end())
-            for (++at; at != top->children.end(); ++at)
-                if (Window* above = wm::fromHandle(*at); above && (above->style & WS_VISIBLE))
-                    out += (childRect(above) & mine).translated(-mine.topLeft());
-    }
-    return out;
 }
 
 // What a DC on the window draws on: its image, or, where parts of that image are kept out, a copy of it
@@ -278,8 +283,11 @@ void ensureImage(Window* w) {
 void unshareImage(Window* w) {
     if (!w->sharedIn) return;
     Window* top = w->sharedIn;
+    // Where other windows covered it, the view held their pixels: the child paints its own there.
+    QRegion covered = keptOut(w);
     // Assigning keeps the address of w->image, which DCs on it hold.
     w->image = w->image.copy();
+    for (const QRect& part : covered) invalidate(w, part, true);
     w->sharedIn = nullptr;
     top->sharers.erase(std::remove(top->sharers.begin(), top->sharers.end(), static_cast<HWND>(w)), top->sharers.end());
     if (fromHandle(top)) invalidate(top, childRect(w), true);

@@ -102,7 +102,7 @@ TEST(QtPaint, the_client_widget_shows_the_backing_image_around_and_beside_child_
     DestroyWindow(parent);
 }
 
-// Controls draw into their window's image where nothing overlaps them, and the window's image is a view
+// Controls draw into their window's image, also where they overlap, and the window's image is a view
 // of its backing store. What is shown, both when Qt paints the window anew (grab) and what its store
 // holds for the screen, stays what each window drew: the window's repaint leaves its controls alone, a
 // control's drawing outside WM_PAINT stays, a covered control's repaint leaves what covers it alone, and
@@ -122,7 +122,8 @@ TEST(QtPaint, controls_keep_their_pixels_through_repaints_hides_moves_covers_and
     ASSERT_TRUE(a && b && under && over);
     UpdateWindow(parent);
     EXPECT_EQ(a->sharedIn, parent) << "a control that nothing overlaps draws into its window's image";
-    EXPECT_EQ(under->sharedIn, nullptr) << "a control under another keeps an image of its own";
+    EXPECT_EQ(under->sharedIn, parent) << "a control under another draws into its window's image too";
+    EXPECT_EQ(over->sharedIn, parent);
 
     const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), yellow = qRgb(255, 255, 0),
                black = qRgb(0, 0, 0);
