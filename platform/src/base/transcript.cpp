@@ -93,7 +93,7 @@ namespace automation {
 // A line up to this size is made whole and written at once; a longer one (the clipboard's text) is
 // escaped and written piece by piece, so that it is not held a second time. A piece escaped takes at
 // most four times its bytes.
-constexpr size_t wholeLine = 64 * 1024;
+constexpr size_t wholeLine = 16 * 1024;
 constexpr size_t piece = wholeLine / 4;
 
 void transcribe(std::initializer_list<std::string_view> fields) {

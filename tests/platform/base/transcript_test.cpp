@@ -45,7 +45,7 @@ TEST(Transcript, a_long_line_and_other_programs_lines_arrive_whole_and_escaped) 
         std::string line = "line " + std::to_string(i) + (i % 7 == 0 ? "\t\x01\x7F" : "") + "\r\n";
         text += line;
     }
-    for (size_t at : {16383u, 16384u, 65535u, 65536u}) text[at] = '\x1B';
+    for (size_t at : {4095u, 4096u, 16383u, 16384u}) text[at] = '\x1B';
     for (unsigned char c : text) {
         static const char digits[] = "0123456789ABCDEF";
         if (c == '\t') escaped += "\\t";
