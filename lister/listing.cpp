@@ -38,16 +38,42 @@ static void formatSample(const unsigned char* record, int offset, char* text) {
         snprintf(text, SAMPLE_SLOT_SIZE, "? (%d)", position);
 }
 
+// The decimal digits of value, with a minus sign when it is negative, and a terminating zero.
+static void formatNumber(long value, char* text) {
+    char digits[24];
+    int count = 0;
+    unsigned long rest = value < 0 ? 0ul - (unsigned long)value : (unsigned long)value;
+    do {
+        digits[count++] = (char)('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0) *text++ = '-';
+    while (count > 0) *text++ = digits[--count];
+    *text = 0;
+}
+
 static void formatLink(const unsigned char* record, int offset, char* text) {
     int value = getParam(record, offset);
     if (value == -1)
         strcpy(text, "-");
     else
-        snprintf(text, LINK_TEXT_SIZE, "%d", value);
+        formatNumber(value, text);
 }
 
+// Puts text at out, followed by blanks up to width characters (none when it is that long already),
+// and returns the end: the row's fields are left-aligned in their columns.
+static char* putField(char* out, const char* text, int width) {
+    int length = (int)strlen(text);
+    memcpy(out, text, length);
+    if (length < width) memset(out + length, ' ', width - length);
+    return out + (length < width ? width : length);
+}
+
+// The row is " %-3u %-15s %-5s %-5s %-5s  %-17s %-17s" and CR LF, built field by field (a printf
+// for each of the 192 rows was most of the lister's own work); at most 79 bytes, well within the line.
 int formatRow(const unsigned char* record, char* line) {
     char nameText[14];
+    char presetText[8];
     char linkText[3][LINK_TEXT_SIZE];
     char sampleText[2][SAMPLE_SLOT_SIZE];
 
@@ -59,11 +85,26 @@ int formatRow(const unsigned char* record, char* line) {
     for (int i = 0; i < 3; i++) formatLink(record, LINK1_OFFSET + 2 * i, linkText[i]);
     formatSample(record, SAMPLE1_OFFSET, sampleText[0]);
     formatSample(record, SAMPLE2_OFFSET, sampleText[1]);
-    unsigned presetNumber = record[PRESET_OFFSET] + 128u * record[PRESET_OFFSET + 1];
+    formatNumber(record[PRESET_OFFSET] + 128l * record[PRESET_OFFSET + 1], presetText);
 
-    int length = snprintf(line, LINE_SIZE, " %-3u %-15s %-5s %-5s %-5s  %-17s %-17s\r\n", presetNumber, nameText,
-                          linkText[0], linkText[1], linkText[2], sampleText[0], sampleText[1]);
-    return length < LINE_SIZE ? length : LINE_SIZE - 1;
+    char* out = line;
+    *out++ = ' ';
+    out = putField(out, presetText, 3);
+    *out++ = ' ';
+    out = putField(out, nameText, 15);
+    for (int i = 0; i < 3; i++) {
+        *out++ = ' ';
+        out = putField(out, linkText[i], 5);
+    }
+    *out++ = ' ';
+    *out++ = ' ';
+    out = putField(out, sampleText[0], 17);
+    *out++ = ' ';
+    out = putField(out, sampleText[1], 17);
+    *out++ = '\r';
+    *out++ = '\n';
+    *out = 0;
+    return (int)(out - line);
 }
 
 const char* bankSizeProblem(long size) {

@@ -9,7 +9,8 @@
 //
 // The usual start finds its output device in the settings file (korvan.ini in the Windows directory,
 // written before the first run of a case and then kept as the editor leaves it). A first start has no
-// settings file yet and answers the output choice dialog; it is reported as a number of its own. A start
+// settings file yet and answers the output choice dialog; it is reported as a number of its own, with the
+// glyphs an earlier run kept and, as after an installation, without them. A start
 // with the system's MIDI devices loads the MIDI back-end module. Prints the medians and the ratios to the
 // bare window, and to the same bare window with a Qt menu bar of the editor's pop-ups (what Qt itself
 // costs for that bar). Between runs, what a run left to write back is written (sync).
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
     // $XDG_RUNTIME_DIR does; on a disk's file system each replacing rename there waits for the disk.
     std::string runtime = dir + "/runtime";
     setenv("ZANTRA_RUNTIME", runtime.c_str(), 1);
+    // The glyphs the layer keeps between runs: made by each case's first, untimed, run.
+    setenv("XDG_CACHE_HOME", (dir + "/cache").c_str(), 1);
 
     // Each case: Korvan's command line, the transcript line of its first idle moment, whether it is a
     // first start (no settings file) or the usual one (the settings file names the output device), and
@@ -113,12 +116,15 @@ int main(int argc, char** argv) {
         std::string marker;
         bool firstStart;
         bool systemMidi;
+        bool nothingKept = false;  // no glyphs kept by an earlier run either
     } cases[] = {
         {"one-patch bank: the message loop's first idle moment", {bin + "/korvan", single}, "help\tkorvan.hlp\tquit", false, false},
         {"24-patch bank: the patch choice waiting for the user", {bin + "/korvan", demo}, "dialog\tLoad Patch", false, false},
         {"first start, one-patch bank: output choice answered", {bin + "/korvan", single}, "help\tkorvan.hlp\tquit", true, false},
         {"one-patch bank, system MIDI: the message loop's first idle moment", {bin + "/korvan", single},
          "help\tkorvan.hlp\tquit", false, true},
+        {"first start, one-patch bank, no glyphs kept yet: output choice answered", {bin + "/korvan", single},
+         "help\tkorvan.hlp\tquit", true, false, true},
     };
     const std::string deviceFile = dir + "/devices.txt";
     bool outputChoiceShown = false;  // a usual start that still asked for the output device
@@ -133,6 +139,7 @@ int main(int argc, char** argv) {
             setenv("ZANTRA_SCRIPT", (dir + "/usual.txt").c_str(), 1);
         }
         if (c.systemMidi) unsetenv("ZANTRA_MIDI");
+        if (c.nothingKept) std::filesystem::remove_all(dir + "/cache");
         std::string transcript;
         double took = timeToLine(c.command, c.marker, &transcript);
         setenv("ZANTRA_MIDI", deviceFile.c_str(), 1);

@@ -1,18 +1,20 @@
 // A session manager of the NSM protocol holds Korvan through OSC messages (liblo): announce, open, save,
 // show and hide, dirty and clean. Only messages from the manager's own address are acted on: anyone on the
-// network could otherwise make the editor write its bank or hide itself.
-#include <lo/lo.h>
+// network could otherwise make the editor write its bank or hide itself. liblo is loaded only when a
+// manager is named (control/osc.h).
 #include <netdb.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "bank/bank.h"
 #include "control/control.h"
+#include "control/osc.h"
 #include "patch/patch.h"
 #include "resources/resources.h"
 #include "shell/editmenu.h"
@@ -45,14 +47,28 @@ static char sessionFolder[PATH_SIZE];
 static int reportedDirty = -1;  // what the manager was last told: 1 dirty, 0 clean, -1 nothing yet
 static int handling;            // a message is being acted on (its message boxes keep the loop going)
 
-static void sendToManager(const char* path) { lo_send_from(managerAddress, oscServer, LO_TT_IMMEDIATE, path, ""); }
-
-static void reply(const char* request, const char* message) {
-    lo_send_from(managerAddress, oscServer, LO_TT_IMMEDIATE, "/reply", "ss", request, message);
+// One message to the manager from the editor's server, at once: its arguments are strings ('s') and
+// 32-bit integers ('i'), as types lists them.
+static void sendToManager(const char* path, const char* types, ...) {
+    lo_message message = osc.message_new();
+    if (!message) return;
+    va_list arguments;
+    va_start(arguments, types);
+    for (const char* type = types; *type; ++type) {
+        if (*type == 's')
+            osc.message_add_string(message, va_arg(arguments, const char*));
+        else
+            osc.message_add_int32(message, va_arg(arguments, int));
+    }
+    va_end(arguments);
+    osc.send_message_from(managerAddress, oscServer, path, message);
+    osc.message_free(message);
 }
 
+static void reply(const char* request, const char* message) { sendToManager("/reply", "ss", request, message); }
+
 static void replyError(const char* request, int code, const char* message) {
-    lo_send_from(managerAddress, oscServer, LO_TT_IMMEDIATE, "/error", "sis", request, code, message);
+    sendToManager("/error", "sis", request, code, message);
 }
 
 // An IPv4 address seen through an IPv6 socket reads "::ffff:127.0.0.1".
@@ -62,12 +78,12 @@ static const char* withoutMappedPrefix(const char* host) {
 
 static void resolveManager() {
     managerHostCount = 0;
-    snprintf(managerPort, sizeof managerPort, "%s", lo_address_get_port(managerAddress));
+    snprintf(managerPort, sizeof managerPort, "%s", osc.address_get_port(managerAddress));
     struct addrinfo hints;
     memset(&hints, 0, sizeof hints);
     hints.ai_socktype = SOCK_DGRAM;
     struct addrinfo* found = NULL;
-    if (getaddrinfo(lo_address_get_hostname(managerAddress), NULL, &hints, &found) != 0) return;
+    if (getaddrinfo(osc.address_get_hostname(managerAddress), NULL, &hints, &found) != 0) return;
     for (struct addrinfo* a = found; a && managerHostCount < MANAGER_HOSTS; a = a->ai_next) {
         char host[HOST_SIZE];
         if (getnameinfo(a->ai_addr, a->ai_addrlen, host, sizeof host, NULL, 0, NI_NUMERICHOST) != 0) continue;
@@ -77,9 +93,9 @@ static void resolveManager() {
 }
 
 static int fromManager(lo_message message) {
-    lo_address source = lo_message_get_source(message);
-    if (!source || !lo_address_get_port(source) || strcmp(lo_address_get_port(source), managerPort) != 0) return 0;
-    const char* host = lo_address_get_hostname(source);
+    lo_address source = osc.message_get_source(message);
+    if (!source || !osc.address_get_port(source) || strcmp(osc.address_get_port(source), managerPort) != 0) return 0;
+    const char* host = osc.address_get_hostname(source);
     if (!host) return 0;
     host = withoutMappedPrefix(host);
     for (int i = 0; i < managerHostCount; ++i)
@@ -153,7 +169,7 @@ static void showInterface(int show) {
     for (int panel = 0; panel < PANEL_COUNT; ++panel)
         if (panelHandle[panel]) ShowWindow(panelHandle[panel], command);
     if (monitorHandle) ShowWindow(monitorHandle, command);
-    sendToManager(show ? "/nsm/client/gui_is_shown" : "/nsm/client/gui_is_hidden");
+    sendToManager(show ? "/nsm/client/gui_is_shown" : "/nsm/client/gui_is_hidden", "");
 }
 
 // A string argument. liblo's argument union asks for 8-byte alignment that the message's 4-byte aligned
@@ -185,8 +201,8 @@ static int handleMessage(const char* path, const char* types, lo_arg** argv, int
 }
 
 static void announce() {
-    lo_send_from(managerAddress, oscServer, LO_TT_IMMEDIATE, "/nsm/server/announce", "sssiii", "Korvan",
-                 ":optional-gui:dirty:", "korvan", NSM_API_MAJOR, NSM_API_MINOR, (int)getpid());
+    sendToManager("/nsm/server/announce", "sssiii", "Korvan", ":optional-gui:dirty:", "korvan", NSM_API_MAJOR, NSM_API_MINOR,
+                  (int)getpid());
 }
 
 static void reportOscError(int number, const char* message, const char* where) {
@@ -197,22 +213,26 @@ static void reportOscError(int number, const char* message, const char* where) {
 int startSession() {
     const char* url = getenv("NSM_URL");
     if (!url || !*url) return 0;
-    managerAddress = lo_address_new_from_url(url);
+    if (loadOsc() != 0) {
+        fprintf(stderr, "korvan: Korvan goes on without the session manager\n");
+        return 0;
+    }
+    managerAddress = osc.address_new_from_url(url);
     if (!managerAddress) {
         fprintf(stderr, "korvan: NSM_URL is not an OSC address: %s\n", url);
         return 0;
     }
-    oscServer = lo_server_new_with_proto(NULL, lo_address_get_protocol(managerAddress), reportOscError);
+    oscServer = osc.server_new_with_proto(NULL, osc.address_get_protocol(managerAddress), reportOscError);
     if (!oscServer) {
-        lo_address_free(managerAddress);
+        osc.address_free(managerAddress);
         managerAddress = 0;
         return 0;
     }
     resolveManager();
-    lo_server_add_method(oscServer, NULL, NULL, handleMessage, NULL);
+    osc.server_add_method(oscServer, NULL, NULL, handleMessage, NULL);
     announce();
     for (int waited = 0; !sessionOpen && !sessionFailed && waited < OPEN_WAIT_MS; waited += 50)
-        lo_server_recv_noblock(oscServer, 50);
+        osc.server_recv_noblock(oscServer, 50);
     if (!sessionOpen && !sessionFailed)
         fprintf(stderr, "korvan: the session manager at %s did not open a session; Korvan goes on without it\n", url);
     return sessionOpen;
@@ -221,7 +241,7 @@ int startSession() {
 int openSessionBank(HWND hwnd) {
     if (!oscServer) return 0;
     SetTimer(hwnd, SESSION_TIMER, SESSION_POLL_MS, NULL);
-    sendToManager("/nsm/client/gui_is_shown");
+    sendToManager("/nsm/client/gui_is_shown", "");
     if (!sessionOpen) return 0;
     char bank[PATH_SIZE];
     int length = GetPrivateProfileString("controllers", "bank", "", bank, sizeof bank, SETTINGS_FILE);
@@ -237,12 +257,12 @@ int openSessionBank(HWND hwnd) {
 void pollSession() {
     if (!oscServer || handling) return;
     handling = 1;
-    while (lo_server_recv_noblock(oscServer, 0) > 0) {
+    while (osc.server_recv_noblock(oscServer, 0) > 0) {
     }
     handling = 0;
     if (!sessionOpen) return;
     int dirty = patchIsLoaded() && patchHasChanged();
     if (dirty == reportedDirty) return;
     reportedDirty = dirty;
-    sendToManager(dirty ? "/nsm/client/is_dirty" : "/nsm/client/is_clean");
+    sendToManager(dirty ? "/nsm/client/is_dirty" : "/nsm/client/is_clean", "");
 }

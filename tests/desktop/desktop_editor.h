@@ -59,6 +59,7 @@ struct DesktopEditor {
                                       {"XDG_RUNTIME_DIR", sandbox.xdgRuntime},
                                       {"TMPDIR", sandbox.tmp},
                                       {"XDG_STATE_HOME", sandbox.path("state")},
+                                      {"XDG_CACHE_HOME", sandbox.path("cache")},  // the glyphs kept between runs
                                       // SIGUSR1 has the programs write their own pictures of their windows here.
                                       {"ZANTRA_SNAPSHOTS", snapshots}}),
                          sandbox.path("stderr.txt"));

@@ -74,7 +74,8 @@ TEST(DesktopIdentity, every_window_of_the_installed_editor_carries_korvans_icon_
                                          {"ZANTRA_RUNTIME", sandbox.runtime},
                                          {"XDG_RUNTIME_DIR", sandbox.xdgRuntime},
                                          {"TMPDIR", sandbox.tmp},
-                                         {"XDG_STATE_HOME", sandbox.path("state")}}),
+                                         {"XDG_STATE_HOME", sandbox.path("state")},
+                                         {"XDG_CACHE_HOME", sandbox.path("cache")}}),
                    sandbox.path("stderr.txt"));
     unsigned long dialog = desk.waitForWindow("^Load Patch$");
     unsigned long main = desk.waitForWindow("^Zantra Korvan$");

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <chrono>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -67,6 +68,17 @@ size_t snapshotLines(const std::string& transcript) {
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("snapshots\t", 0) == 0) ++count;
     return count;
+}
+
+// The message boxes the transcript names, in order: text, icon, buttons and the answer given.
+std::vector<std::string> boxes(const std::string& transcript) {
+    std::vector<std::string> found;
+    std::istringstream lines(e2e::readFile(transcript));
+    for (std::string line; std::getline(lines, line);) {
+        auto f = e2e::fields(line);
+        if (f.size() == 6 && f[0] == "msgbox") found.push_back(f[2] + "\t" + f[3] + "\t" + f[4] + "\t" + f[5]);
+    }
+    return found;
 }
 
 // The process that owns a window, from its _NET_WM_PID.
@@ -175,23 +187,49 @@ void expectRow(DesktopEditor& e, const XView& x, const Row& row, unsigned long w
     EXPECT_EQ(allows(actions, "MINIMIZE"), minimisable) << joined(actions);
 }
 
-// Runs the rows in order on the running program; a row whose window does not show ends the table.
-void runRows(DesktopEditor& e, const std::vector<Row>& rows, const std::string& windowManager) {
+// Keys as a row gives them: "main:" or "librarian:" makes that window active first, as a click on its title
+// does, and the keys after it go there; "click X Y" clicks at that point of the window's area.
+void pressKeys(const Desktop& desk, const XView& x, const std::string& keys) {
+    std::istringstream words(keys);
+    std::string pending;
+    unsigned long window = 0;
+    auto send = [&] {
+        if (!pending.empty()) desk.key(pending);
+        pending.clear();
+    };
+    for (std::string word; words >> word;) {
+        const char* title = word == "main:" ? "^Zantra Korvan - " : word == "librarian:" ? "^Librarian" : nullptr;
+        if (word == "click") {
+            send();
+            int left = 0, top = 0;
+            words >> left >> top;
+            XView::Box area = x.area(window);
+            desk.click(area.x + left, area.y + top);
+        } else if (title) {
+            send();
+            window = desk.waitForWindow(title);
+            desk.activate(window);
+            becomesActive(x, window);
+        } else {
+            pending += (pending.empty() ? "" : " ") + word;
+        }
+    }
+    send();
+}
+
+// Runs the rows in order on the running program; a row whose window does not show ends the table. The
+// first row takes none of the windows shown already.
+void runRows(DesktopEditor& e, const std::vector<Row>& rows, const std::string& windowManager,
+             std::vector<unsigned long> shown = {}) {
     XView x(e.desk.displayName());
     ASSERT_TRUE(x.connected());
-    std::vector<unsigned long> before;  // the windows of the row's name shown before the step that opens it
+    std::vector<unsigned long> before = shown;  // the windows of the row's name shown before the step that opens it
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE(std::string(row.what) + " on " + windowManager);
         if (*row.open) {
             before = shownWindows(e.desk, row.title);
-            std::string keys = row.open;
-            for (auto [prefix, title] : {std::pair{"main: ", "^Zantra Korvan - "}, std::pair{"librarian: ", "^Librarian"}})
-                if (keys.rfind(prefix, 0) == 0) {
-                    e.desk.activate(e.desk.waitForWindow(title));
-                    keys = keys.substr(std::string(prefix).size());
-                }
-            e.desk.key(keys);
+            pressKeys(e.desk, x, row.open);
         }
         if (row.shownBefore) before.clear();
         unsigned long window = newWindow(e.desk, x, row, before);
@@ -324,11 +362,30 @@ TEST_P(Outside, the_editor_message_boxes_and_the_dialogs_after_a_choice) {
     EXPECT_EQ(e.editor.wait(20), 0);
 }
 
-// Save Patch when the bank file has gone since the load: its error box, and the editor goes on.
-TEST_P(Outside, the_editor_save_error_box) {
-    DesktopEditor e(GetParam());
+// The save boxes, on a bank of different sounds: Save Patch As's question, chosen from the main window's
+// menu while a click has selected another sound in the bank window (the box belongs to the bank window,
+// but takes the activation from the main window, which has it again after the box); then Save Patch when
+// the bank file has gone since the load: its error box, and the editor goes on.
+const std::vector<Row> editorSaveRows = {
+    {"Load Patch at the start", "", "^Load Patch$", Style::Fixed, true, true, "Return"},
+    {"the librarian", "ctrl+j", "^Librarian", Style::FixedMinimise, true, true, ""},
+    {"Save Patch As's question over another sound, chosen from the main window",
+     "librarian: click 60 77 main: alt+l a", "^Zantra Korvan$", Style::Fixed, true, true, "n"},
+    // Partly under the bank window, which stays above its owner: X holds no pixels of the hidden part.
+    {"the main window after it", "", "^Zantra Korvan - ", Style::Sizable, true, false, "", true},
+    {"the librarian, closed", "librarian:", "^Librarian", Style::FixedMinimise, true, true, "alt+F4", true},
+};
+
+TEST_P(Outside, the_editor_save_boxes) {
+    DesktopEditor e(GetParam(), "", false);
     ASSERT_TRUE(e.desk.ready());
-    runRows(e, {{"Load Patch at the start", "", "^Load Patch$", Style::Fixed, true, true, "Return"}}, GetParam());
+    e2e::makeBank(e.bank, {"--demo", "--count", "6"});
+    std::string before = e2e::readFile(e.bank);
+    e.start();
+    runRows(e, editorSaveRows, GetParam());
+    EXPECT_EQ(boxes(e.transcript), std::vector<std::string>{
+                                       "This slot holds another sound. Do you want to replace it?\tquestion\tyesno\tno"});
+    EXPECT_EQ(e2e::readFile(e.bank), before) << "No keeps the slot's sound";
     unsigned long main = e.desk.waitForWindow("^Zantra Korvan - ");
     ASSERT_TRUE(main);
     ASSERT_EQ(std::remove(e.bank.c_str()), 0);
@@ -336,6 +393,60 @@ TEST_P(Outside, the_editor_save_error_box) {
                  true, "Return"}},
             GetParam());
     EXPECT_EQ(e.close(main), 0);
+}
+
+// The MIDI boxes, on one start with 64 controller mappings in the settings: Learn after a click on a
+// panel's scroll bar, and a controller that is not mapped yet played on the input (the box that all 64 are
+// in use, over the panel); then the output and the input unplugged while the editor uses them (the box
+// of each, once), and the editor goes on. The ports are virtual devices that are there while their plug
+// files exist; what is appended to the input's feed file arrives on it.
+TEST_P(Outside, the_editor_midi_boxes) {
+    DesktopEditor e(GetParam(), "", false);
+    ASSERT_TRUE(e.desk.ready());
+    std::string output = e.sandbox.path("synth-plugged"), input = e.sandbox.path("keys-plugged");
+    std::string feed = e.sandbox.path("keys.mid");
+    e2e::writeFile(output, "");
+    e2e::writeFile(input, "");
+    e2e::writeFile(e.sandbox.path("devices.txt"),
+                   korvan::outputDevice("Virtual Wave Blaster", e.capture, 2, 201, "present=" + output) +
+                       "in 2 202 \"Virtual Keys\" present=" + input + " feed=" + feed + "\n");
+    // Controllers 0 to 63 of channel 1 on Volume.
+    std::string mappings = "[controllers]\nmappings=64\n";
+    for (int i = 1; i <= 64; ++i) mappings += "mapping" + std::to_string(i) + "=1 " + std::to_string(i - 1) + " 61\n";
+    std::string settings = e.sandbox.windir + "/korvan.ini";
+    e2e::writeFile(settings, "[configuration]\nmidiout=201\nmidiin=202\n[options]\nwarnings=0\n" + mappings);
+    e.start();
+    runRows(e, {{"Load Patch at the start", "", "^Load Patch$", Style::Fixed, true, true, "Return"}}, GetParam());
+    unsigned long main = e.desk.waitForWindow("^Zantra Korvan - ");
+    ASSERT_TRUE(main);
+    ASSERT_EQ(e.captured(3).size(), 3u) << "the load's program change, volume and patch are out first";
+
+    // Volume's bar lies at (54, 75) in dialog units of 1.5 pixels, 70 by 10 of them: its left arrow.
+    runRows(e, {{"Sampled Sources", "main: F6", "^Sampled Sources$", Style::Fixed, true, true, ""}}, GetParam());
+    unsigned long panel = e.desk.waitForWindow("^Sampled Sources$");
+    Desktop::Geometry at = e.desk.geometry(panel);
+    e.desk.click(at.x + 86, at.y + 120);
+    ASSERT_EQ(e.captured(4).size(), 4u) << "the click sent the patch";
+    e.desk.key("ctrl+r");
+    // Learn ticks its item; the controller's message comes a moment later, as a hand turns a knob.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::ofstream(feed, std::ios::binary | std::ios::app) << "\xB0\x40\x7F";
+    runRows(e, {{"all 64 controller mappings in use", "", "^Zantra Korvan$", Style::Fixed, true, true, "Return"}},
+            GetParam());
+
+    ASSERT_EQ(std::remove(output.c_str()), 0);
+    runRows(e, {{"the output gone", "", "^Zantra Korvan$", Style::Fixed, true, true, "Return"}}, GetParam());
+    ASSERT_EQ(std::remove(input.c_str()), 0);
+    runRows(e, {{"the input gone", "", "^Zantra Korvan$", Style::Fixed, true, true, "Return"}}, GetParam());
+    EXPECT_EQ(e.close(main), 0);
+    // The device boxes once a loss; no mapping was made or lost.
+    EXPECT_EQ(boxes(e.transcript),
+              (std::vector<std::string>{
+                  "All 64 controller mappings are in use! Remove one first.\texclamation\tok\tok",
+                  "MIDI output device is gone! Korvan goes on without it and uses it again when it is back.\texclamation\tok\tok",
+                  "MIDI input device is gone! Korvan goes on without it and uses it again when it is back.\texclamation\tok\tok"}));
+    std::string kept = e2e::readFile(settings);
+    EXPECT_NE(kept.find(mappings), std::string::npos) << kept;
 }
 
 // A bank that is no bank and no MIDI output at all: the boxes of the start, then the bank chooser and
@@ -396,7 +507,7 @@ TEST_P(Outside, the_lister_windows) {
 }
 
 // The uploader: its progress window, paced by a gap so that it stays, its Cancel button and the message
-// after it; then a bank that is no bank.
+// after it; then a bank that is no bank; then its output unplugged while the progress window is up.
 TEST_P(Outside, the_uploader_windows) {
     DesktopEditor e(GetParam(), "", false);
     ASSERT_TRUE(e.desk.ready());
@@ -414,6 +525,18 @@ TEST_P(Outside, the_uploader_windows) {
     runRows(e, {{"Dorvex's message for a broken bank", "", "^Zantra Dorvex$", Style::Fixed, true, true, "Return"}},
             GetParam());
     EXPECT_NE(e.editor.wait(20), -1);
+    std::string plug = e.sandbox.path("synth-plugged");
+    e2e::writeFile(plug, "");
+    e2e::writeFile(e.sandbox.path("devices.txt"),
+                   korvan::outputDevice("Virtual Wave Blaster", e.capture, 2, 201, "present=" + plug));
+    e.start("dorvex", {e.bank});
+    runRows(e, {{"Dorvex's progress window", "", "^Zantra Dorvex$", Style::Fixed, true, true, ""}}, GetParam());
+    std::vector<unsigned long> progress = shownWindows(e.desk, "^Zantra Dorvex$");
+    ASSERT_EQ(std::remove(plug.c_str()), 0);
+    runRows(e, {{"Dorvex's message when the output has gone", "", "^Zantra Dorvex$", Style::Fixed, true, true, "Return"}},
+            GetParam(), progress);
+    EXPECT_NE(e.editor.wait(20), -1);
+    EXPECT_EQ(boxes(e.transcript).back(), "Unable to post! (E18)\texclamation\tok\tok");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, Outside, testing::Values("openbox", "icewm"));

@@ -44,7 +44,7 @@ TEST(DebianPackage, holds_the_suite_declares_its_libraries_and_passes_the_checks
     for (const std::string& file : files) EXPECT_TRUE(contains(contents, " ./" + file + "\n")) << file << "\n" << contents;
 
     std::string depends = shell("dpkg-deb --field " + shellWord(deb) + " Depends").output;
-    for (const char* package : {"libc6", "libstdc++6", "libqt6widgets6", "librtmidi6", "libasound2", "fonts-liberation", "libxcb1"})
+    for (const char* package : {"libc6", "libstdc++6", "libqt6widgets6", "librtmidi6", "libasound2", "fonts-liberation", "libxcb1", "liblo7"})
         EXPECT_TRUE(contains(depends, package)) << package << " in " << depends;
 
     std::string unpacked = sandbox.path("unpacked");

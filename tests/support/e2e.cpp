@@ -108,6 +108,7 @@ Run run(const Sandbox& sandbox, const std::string& program, const Options& optio
     env["XDG_RUNTIME_DIR"] = sandbox.xdgRuntime;
     env["TMPDIR"] = sandbox.tmp;
     env["XDG_STATE_HOME"] = sandbox.path("state");  // recovery copies stay in the run's sandbox
+    env["XDG_CACHE_HOME"] = sandbox.path("cache");  // and so do the glyphs kept between runs
     env["ZANTRA_TRANSCRIPT"] = transcriptPath;
     env["QT_QPA_PLATFORM"] = "offscreen";
     if (options.withScript) {

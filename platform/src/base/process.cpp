@@ -277,6 +277,7 @@ UINT spawn(const std::string& program, const std::vector<std::string>& words, si
 // process (its number, its start time and the boot it ran in), and a later start of a viewer removes
 // every copy whose viewer has gone and that is older than a minute (xdg-open ends as soon as it has
 // handed the file on), and every copy without a note that is older than a day (its start was cut off).
+// That sweep runs once the viewer has been started, so that its start does not wait for it.
 constexpr time_t viewerGraceSeconds = 60;
 constexpr time_t unnotedCopySeconds = 24 * 60 * 60;
 constexpr const char* viewerNote = ".viewer";
@@ -365,15 +366,21 @@ void sweepViewerCopies(const std::string& base) {
 }
 
 struct ViewerCopy {
-    std::string dir, file;
+    std::string base, dir, file;
     static bool wanted(const std::string& original) {
         struct stat info {};
         return stat(original.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     }
+    // A copy that cannot be made may lack the room that earlier copies hold: those no viewer needs
+    // are swept, and it is made once more.
     bool make(const std::string& original) {
-        std::string base = paths::runtimeDirectory() + "/viewer";
+        base = paths::runtimeDirectory() + "/viewer";
         if (!paths::ensureDirectory(base)) return false;
+        if (makeOnce(original)) return true;
         sweepViewerCopies(base);
+        return makeOnce(original);
+    }
+    bool makeOnce(const std::string& original) {
         std::string pattern = base + "/XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) return false;
         dir = pattern;
@@ -381,6 +388,7 @@ struct ViewerCopy {
         file = dir + "/" + (slash == std::string::npos ? original : original.substr(slash + 1));
         if (link(original.c_str(), file.c_str()) == 0 || copy(original, file)) return true;
         remove();
+        dir.clear();
         return false;
     }
     static bool copy(const std::string& from, const std::string& to) {
@@ -463,8 +471,10 @@ UINT spawnViewer(const std::string& program, const std::vector<std::string>& wor
     pid_t viewer = 0;
     int error = startProcess(program, words, viewer, true);
     bool ended = false;
+    if (error == 0) copy.noteViewer(viewer);
+    // The new copy is younger than a minute: the sweep keeps it, with or without its note.
+    sweepViewerCopies(copy.base);
     if (error == 0) {
-        copy.noteViewer(viewer);
         if (failedAtOnce(viewer, ended)) error = execFailed;
         if (!ended) reapInBackground(viewer);
     }

@@ -1,16 +1,23 @@
 // The device file back-end ($ZANTRA_MIDI): virtual devices with a capture file, a wire rate and faults.
 //   out|in <wMid> <wPid> "<name>" [capture=PATH] [rate=BAUD] [nocaps] [noopen] [noclose=N] [nolong] [noprepare]
-//          [present=PATH]
+//          [present=PATH] [feed=PATH]
 // present=PATH: the port is there while PATH exists, so a test can unplug it and plug it back.
+// feed=PATH (inputs): bytes appended to PATH while the input is open arrive on it, as a keyboard's bytes
+// arrive on a port, so that a program without a script (on a desktop) can be played to.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files.h"
@@ -51,14 +58,57 @@ private:
     std::string presence_;
 };
 
-// A virtual input receives only what the script hands to the open input device.
+// A virtual input receives what the script hands to the open input device and, with a feed, what is
+// appended to the feed file from its open on (the file is looked at 50 times a second).
 class FileInputPort : public InputPort {
 public:
-    explicit FileInputPort(std::string presence) : presence_(std::move(presence)) {}
+    FileInputPort(std::string presence, std::string feed, InputSink sink)
+        : presence_(std::move(presence)), feed_(std::move(feed)), sink_(std::move(sink)) {
+        if (feed_.empty() || !sink_) return;
+        struct stat info {};
+        if (stat(feed_.c_str(), &info) == 0) read_ = info.st_size;
+        reader_ = std::thread([this] { follow(); });
+    }
+    ~FileInputPort() override {
+        if (!reader_.joinable()) return;
+        {
+            std::lock_guard guard(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        reader_.join();
+    }
     bool present() override { return presence_.empty() || fileExists(presence_); }
 
 private:
+    void follow() {
+        std::unique_lock guard(mutex_);
+        while (!changed_.wait_for(guard, std::chrono::milliseconds(20), [&] { return stopping_; })) {
+            if (!present()) continue;
+            int fd = open(feed_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            if (fd < 0) continue;
+            struct stat info {};
+            // Only a regular file is read: a pipe or a device could block the reader.
+            if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+                if (info.st_size < read_) read_ = info.st_size;  // emptied: what is appended next counts
+                uint8_t bytes[4096];
+                for (ssize_t got; (got = pread(fd, bytes, sizeof bytes, read_)) > 0;) {
+                    read_ += got;
+                    sink_(bytes, static_cast<size_t>(got));
+                }
+            }
+            close(fd);
+        }
+    }
+
     std::string presence_;
+    std::string feed_;
+    InputSink sink_;
+    off_t read_ = 0;  // the feed's bytes up to here have arrived
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopping_ = false;
+    std::thread reader_;
 };
 
 struct Word {
@@ -137,6 +187,7 @@ bool parseLine(const std::vector<Word>& words, const std::string& directory, Dev
     device.lockKey = std::string("file-") + (output ? "out-" : "in-") + std::to_string(pid) + "-" + words[3].text;
     std::string capture;
     std::string presence;
+    std::string feed;
     unsigned long rate = 0;
     for (size_t i = 4; i < words.size(); ++i) {
         const std::string& option = words[i].text;
@@ -150,6 +201,8 @@ bool parseLine(const std::vector<Word>& words, const std::string& directory, Dev
         } else if (key == "present" && hasValue && !value.empty()) {
             presence = value[0] == '/' ? value : directory + "/" + value;
             device.watched = true;
+        } else if (key == "feed" && !output && hasValue && !value.empty()) {
+            feed = value[0] == '/' ? value : directory + "/" + value;
         } else if (key == "rate" && hasValue && decimal(value, 100000000, number) && number > 0) {
             rate = number;
         } else if (key == "noclose" && hasValue && decimal(value, 1000000, number)) {
@@ -184,9 +237,9 @@ bool parseLine(const std::vector<Word>& words, const std::string& directory, Dev
         };
         list.outputs.push_back(std::move(device));
     } else {
-        device.openInput = [presence](InputSink) -> std::unique_ptr<InputPort> {
+        device.openInput = [presence, feed](InputSink sink) -> std::unique_ptr<InputPort> {
             if (!presence.empty() && !fileExists(presence)) return nullptr;
-            return std::make_unique<FileInputPort>(presence);
+            return std::make_unique<FileInputPort>(presence, feed, std::move(sink));
         };
         list.inputs.push_back(std::move(device));
     }

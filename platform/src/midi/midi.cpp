@@ -269,7 +269,11 @@ struct MidiInDevice {
     bool watchStopping = false;
     std::thread watcher;
 
-    ~MidiInDevice() { stopWatching(); }
+    // The port's thread ends before the parser it delivers through goes.
+    ~MidiInDevice() {
+        stopWatching();
+        port.reset();
+    }
 
     void startWatching() {
         if (device->watched) watcher = std::thread([this] { watch(); });

@@ -256,6 +256,9 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     HWND focus = GetFocus();
     int result = drawnMessageBox(owner, captionText, bodyText, type);
     if (focus && IsWindow(focus)) SetFocus(focus);
+    // With a transcript, the box and the user's answer, as under a script.
+    const char* answer = result == IDYES ? "yes" : result == IDNO ? "no" : result == IDCANCEL ? "cancel" : "ok";
+    automation::transcribe({"msgbox", captionText, bodyText, iconName(type), buttonSetOf(type).name, answer});
     return result;
 }
 

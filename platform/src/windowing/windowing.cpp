@@ -9,6 +9,7 @@
 #include "automation.h"
 #include "automation_steps.h"
 #include "cursors.h"
+#include "gdi/font.h"
 #include "registry.h"
 #include "services.h"
 #include "window_internal.h"
@@ -62,6 +63,8 @@ void start(char* programPath) {
 
 void stop() {
     if (!application) return;
+    // The glyphs this run had to render are there for the next one.
+    gdi::keepRenderedGlyphs();
     wm::stopWindowManager();
     wm::stopQueue();
     application.reset();

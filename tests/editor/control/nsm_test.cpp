@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -203,6 +204,25 @@ TEST(SessionManager, messages_from_another_address_than_the_managers_are_ignored
         if (f.size() >= 9 && f[1] == "main" && f[2] == "window") visible = f[8] == "visible";
     }
     EXPECT_TRUE(visible);
+}
+
+// liblo is loaded only for a session manager: where it cannot be, the editor says so and goes on without one.
+TEST(SessionManager, a_missing_osc_library_is_reported_and_the_editor_goes_on_without_the_manager) {
+    Editor editor;
+    std::string bank = editor.bank("one.cbk", {"--count", "1", "--preset", "0=5"});
+    std::string libraries = editor.sandbox.path("libraries");
+    std::filesystem::create_directories(libraries);
+    e2e::writeFile(libraries + "/liblo.so.7", "not a library\n");
+    Peer manager;
+    e2e::Run run = editor.run(std::string(korvan::chooseOutput) + "\n", {bank},
+                              {{"NSM_URL", manager.url()}, {"LD_LIBRARY_PATH", libraries}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.standardError.find("korvan: cannot load liblo.so.7 for the session manager: "), std::string::npos)
+        << run.standardError;
+    EXPECT_NE(run.standardError.find("korvan: Korvan goes on without the session manager\n"), std::string::npos);
+    EXPECT_EQ(korvan::titles(run), (std::vector<std::string>{"Zantra Korvan - Patch 000 "}));
+    manager.listen(100);
+    EXPECT_TRUE(manager.messages().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "midi_test_support.h"
@@ -49,6 +50,7 @@ TEST(MidiDeviceFile, malformed_lines_are_skipped_with_a_reason) {
         "out 1 2 \"x\" rate=0",    "out 1 2 \"x\" rate=fast",
         "out 1 2 \"x\" noclose=",  "out 1 2 \"x\" loud",
         "out 1 2 \"x\" nocaps=1",  "out 1 2 \"x\" capture=",
+        "out 1 2 \"x\" feed=keys", "in 1 2 \"x\" feed=",
     };
     for (const char* line : malformed) {
         midi::DeviceList list;
@@ -140,6 +142,33 @@ TEST_F(DeviceFileTest, a_watched_output_unplugged_before_its_first_message_is_to
     midiOutUnprepareHeader(out, &header, sizeof header);
     EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
     EXPECT_EQ(readBytes(scratch.file("capture.bin")), patch);
+}
+
+// What is appended to an input's feed file after its open arrives while it is started, made into whole
+// messages whatever the pieces; what the file held before the open does not.
+TEST_F(DeviceFileTest, an_input_receives_what_is_appended_to_its_feed_while_it_is_started) {
+    std::string feed = scratch.file("keys.bin");
+    writeFile(feed, std::string("\x90\x3C\x64", 3));
+    devices("in 2 202 \"Keys\" feed=keys.bin\n");
+    HMIDIIN in = nullptr;
+    ASSERT_EQ(midiInOpen(&in, inputNamed("Keys"), reinterpret_cast<uintptr_t>(fakeWindow()), 0, CALLBACK_WINDOW),
+              MMSYSERR_NOERROR);
+    ASSERT_EQ(midiInStart(in), MMSYSERR_NOERROR);
+    Recorder::instance().clear();
+    auto append = [&](const std::string& bytes) {
+        std::ofstream(feed, std::ios::binary | std::ios::app) << bytes;
+    };
+    append(std::string("\xB0\x40", 2));
+    std::this_thread::sleep_for(100ms);
+    append(std::string("\x7F\xC0\x05", 3));
+    ASSERT_TRUE(Recorder::instance().waitFor(MM_MIM_DATA, 2));
+    midiInStop(in);
+    append(std::string("\x90\x3E\x64", 3));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(midiInClose(in), MMSYSERR_NOERROR);
+    std::vector<LPARAM> arrived;
+    for (const auto& n : Recorder::instance().of(MM_MIM_DATA)) arrived.push_back(n.lParam);
+    EXPECT_EQ(arrived, (std::vector<LPARAM>{0x7F40B0, 0x05C0}));
 }
 
 TEST_F(DeviceFileTest, rate_makes_a_long_message_done_only_after_its_wire_time) {

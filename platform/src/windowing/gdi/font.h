@@ -23,7 +23,7 @@ struct FileFont;  // a font file's face at one size
 struct QtFont;    // a Qt font and its raw font
 
 struct FontFace {
-    const FileFont* file = nullptr;             // the face from its file, when the file is there
+    FileFont* file = nullptr;                   // the face from its file, when the file is there
     std::shared_ptr<const QtFont> qt;  // else Qt's, once a QGuiApplication exists
     int pixelSize = 11;
     int ascent = 10, descent = 2, internalLeading = 1, externalLeading = 0;
@@ -55,6 +55,12 @@ void renderFileGlyph(const FontFace& face, unsigned char code, Glyph& glyph);
 // The folders searched for the font files, in order; tests set others, which drops the realised fonts.
 std::vector<std::string> fontDirectories();
 void setFontDirectories(std::vector<std::string> directories);
+// The folder of the glyphs kept between runs (empty: none are kept); tests set another, which drops the
+// realised fonts. keepRenderedGlyphs writes the glyphs that their files there lack; the windowing
+// side's end calls it.
+std::string glyphCacheDirectory();
+void setGlyphCacheDirectory(std::string directory);
+void keepRenderedGlyphs();
 
 // Through Qt: without a QGuiApplication, metrics from Liberation Sans's tables and no glyphs.
 void realiseWithQt(const LOGFONT& logFont, FontFace& face);

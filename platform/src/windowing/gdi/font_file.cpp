@@ -2,7 +2,9 @@
 // table of our own (the metric-compatible Liberation faces stand for "Arial", "Courier New" and "Times
 // New Roman"), each file is loaded once and each size set once for the process, and glyphs are
 // rendered in monochrome with the font's own hinting: the pixels and metrics Qt gives the same face with
-// antialiasing off and full hinting.
+// antialiasing off and full hinting. The glyphs rendered are kept between runs (glyph_cache.h).
+#include <sys/stat.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
@@ -10,18 +12,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <strings.h>
 #include <utility>
 
 #include "font.h"
+#include "glyph_cache.h"
 
 namespace gdi {
 
 struct FileFont {
     FT_Face face = nullptr;  // owned by its file's entry
     FT_Size size = nullptr;  // owned by the face
+    // The glyphs rendered so far or read from the kept file, which is read at the first glyph asked for.
+    glyphcache::Source source;
+    glyphcache::Glyphs glyphs;
+    bool keptRead = false;
+    bool rendered = false;  // glyphs the kept file lacks
 };
 
 namespace {
@@ -35,9 +45,13 @@ struct FaceDeleter {
 using LibraryPtr = std::unique_ptr<FT_LibraryRec_, LibraryDeleter>;
 using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 
-// One font file: its face, and the face at each size it is used in (by x and y size in 26.6 points).
+constexpr FT_Int32 glyphLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH | FT_LOAD_TARGET_MONO;
+
+// One font file: its face, what the file was when it was opened, and the face at each size it is used
+// in (by x and y size in 26.6 points).
 struct FontFile {
     FacePtr face;
+    glyphcache::Source identity;
     std::map<std::pair<long, long>, FileFont> sizes;
 };
 
@@ -47,6 +61,7 @@ struct Files {
     // Debian's fonts-liberation2, then fonts-liberation: the newer version first, as fontconfig chooses.
     std::vector<std::string> directories = {"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/liberation"};
     std::map<std::string, std::unique_ptr<FontFile>> loaded;  // by file name; null when it cannot be loaded
+    std::optional<std::string> keptGlyphs;  // the folder of kept glyphs, found at its first use
 };
 
 Files& files() {
@@ -111,19 +126,30 @@ FontFile* fileOf(const std::string& name) {
     if (!ft) return nullptr;
     for (const std::string& directory : state.directories) {
         std::string path = directory + '/' + name;
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0) continue;
         FT_Face face = nullptr;
         if (FT_New_Face(ft, path.c_str(), 0, &face) != 0) continue;
         FacePtr owned(face);
         if (!FT_IS_SCALABLE(face) || !FT_IS_SFNT(face)) continue;
         entry = std::make_unique<FontFile>();
         entry->face = std::move(owned);
+        glyphcache::Source& identity = entry->identity;
+        identity.fontPath = path;
+        identity.device = info.st_dev, identity.inode = info.st_ino, identity.size = static_cast<uint64_t>(info.st_size);
+        identity.changedSeconds = info.st_mtim.tv_sec, identity.changedNanoseconds = info.st_mtim.tv_nsec;
+        identity.loadFlags = static_cast<uint32_t>(glyphLoadFlags);
+        FT_Int major = 0, minor = 0, patch = 0;
+        FT_Library_Version(ft, &major, &minor, &patch);
+        identity.engineVersion = static_cast<uint32_t>(major << 16 | minor << 8 | patch);
+        if (const char* properties = std::getenv("FREETYPE_PROPERTIES")) identity.engineProperties = properties;
         break;
     }
     return entry.get();
 }
 
 // The face at a pixel size, stretched across (in per cent) as Qt stretches it: x and y sizes in 26.6.
-const FileFont* sizedFace(FontFile& file, int pixelSize, int stretch) {
+FileFont* sizedFace(FontFile& file, int pixelSize, int stretch) {
     long ysize = static_cast<long>(pixelSize) * 64;
     long xsize = ysize * stretch / 100;
     auto found = file.sizes.find({xsize, ysize});
@@ -138,6 +164,8 @@ const FileFont* sizedFace(FontFile& file, int pixelSize, int stretch) {
     FileFont& sized = file.sizes[{xsize, ysize}];
     sized.face = face;
     sized.size = size;
+    sized.source = file.identity;
+    sized.source.xsize = xsize, sized.source.ysize = ysize;
     return &sized;
 }
 
@@ -191,7 +219,7 @@ bool realiseFromFile(const LOGFONT& logFont, FontFace& face) {
         stretch = std::clamp(100 * logFont.lfWidth / aveCharWidth, 1, 4000);
         aveCharWidth = logFont.lfWidth;
     }
-    const FileFont* sized = sizedFace(*file, pixelSize, stretch);
+    FileFont* sized = sizedFace(*file, pixelSize, stretch);
     if (!sized) return false;
 
     const FT_Size_Metrics& metrics = sized->size->metrics;
@@ -212,22 +240,25 @@ bool realiseFromFile(const LOGFONT& logFont, FontFace& face) {
     return true;
 }
 
-void renderFileGlyph(const FontFace& face, unsigned char code, Glyph& glyph) {
-    const FileFont& font = *face.file;
+namespace {
+
+// Renders one glyph; false when FreeType failed on the way (the glyph is then not kept for later runs).
+bool renderGlyph(const FileFont& font, unsigned char code, Glyph& glyph) {
     FT_Face ft = font.face;
-    if (FT_Activate_Size(font.size) != 0) return;
+    if (FT_Activate_Size(font.size) != 0) return false;
     FT_UInt index = glyphIndexOf(ft, characterOf(code));
-    FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH | FT_LOAD_TARGET_MONO;
-    FT_Error error = FT_Load_Glyph(ft, index, flags);
+    FT_Error error = FT_Load_Glyph(ft, index, glyphLoadFlags);
     // A glyph whose hinting program fails is drawn with the automatic hinter instead.
     if (error == FT_Err_Too_Few_Arguments || error == FT_Err_Execution_Too_Long)
-        error = FT_Load_Glyph(ft, index, flags | FT_LOAD_FORCE_AUTOHINT);
-    if (error != 0) return;
+        error = FT_Load_Glyph(ft, index, glyphLoadFlags | FT_LOAD_FORCE_AUTOHINT);
+    if (error != 0) return false;
     FT_GlyphSlot slot = ft->glyph;
     glyph.advance = roundedPixels(slot->advance.x);
-    if (inkless(code) || FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return;
+    if (inkless(code)) return true;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return false;
     const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO || bitmap.pitch <= 0 || bitmap.width == 0 || bitmap.rows == 0) return;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO || bitmap.pitch <= 0) return false;
+    if (bitmap.width == 0 || bitmap.rows == 0) return true;
     glyph.left = slot->bitmap_left;
     glyph.top = -slot->bitmap_top;
     glyph.width = static_cast<int>(bitmap.width);
@@ -238,6 +269,61 @@ void renderFileGlyph(const FontFace& face, unsigned char code, Glyph& glyph) {
         for (int x = 0; x < glyph.width; ++x)
             glyph.mask[static_cast<size_t>(y) * glyph.width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
     }
+    return true;
+}
+
+const std::string& keptGlyphsDirectory() {
+    Files& state = files();
+    if (!state.keptGlyphs) state.keptGlyphs = glyphcache::defaultDirectory();
+    return *state.keptGlyphs;
+}
+
+}  // namespace
+
+void renderFileGlyph(const FontFace& face, unsigned char code, Glyph& glyph) {
+    FileFont& font = *face.file;
+    if (!font.keptRead) {
+        font.keptRead = true;
+        const std::string& directory = keptGlyphsDirectory();
+        if (!directory.empty()) glyphcache::read(directory + '/' + glyphcache::fileName(font.source), font.source, font.glyphs);
+    }
+    Glyph& known = font.glyphs[code];
+    if (!known.ready) {
+        Glyph rendered;
+        if (!renderGlyph(font, code, rendered)) {
+            glyph = std::move(rendered);
+            glyph.ready = true;
+            return;
+        }
+        known = std::move(rendered);
+        known.ready = true;
+        font.rendered = true;
+    }
+    glyph = known;
+}
+
+void keepRenderedGlyphs() {
+    Files& state = files();
+    for (auto& [name, file] : state.loaded) {
+        if (!file) continue;
+        for (auto& [size, font] : file->sizes) {
+            if (!font.rendered) continue;
+            font.rendered = false;
+            const std::string& directory = keptGlyphsDirectory();
+            if (!directory.empty()) glyphcache::write(directory, glyphcache::fileName(font.source), font.source, font.glyphs);
+        }
+    }
+}
+
+std::string glyphCacheDirectory() {
+    return keptGlyphsDirectory();
+}
+
+void setGlyphCacheDirectory(std::string directory) {
+    Files& state = files();
+    dropRealisedFonts();
+    state.loaded.clear();
+    state.keptGlyphs = std::move(directory);
 }
 
 std::vector<std::string> fontDirectories() {
