@@ -1,9 +1,15 @@
 // The programs' command lines: --help and --version, `--`, unknown options, a second path, a bank
-// that cannot be read; and the start without a display.
+// that cannot be read; and the start without a display, or on one that refuses the program.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -172,6 +178,115 @@ TEST(NoDisplay, each_program_says_so_in_one_line_and_ends_with_1_before_it_start
             EXPECT_FALSE(fs::exists(viewed)) << label;
             EXPECT_FALSE(fs::exists(sandbox.path("capture.mid"))) << label;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An Xvfb of the test's own that takes the cookie in serverAuthority (its access control on) or,
+// when that is empty, anyone; its display chosen by the server.
+struct XServer {
+    pid_t pid = -1;
+    std::string display;
+    XServer(const e2e::Sandbox& sandbox, const std::string& serverAuthority) {
+        std::vector<std::string> words{"Xvfb", "-displayfd", "", "-nolisten", "tcp"};
+        if (!serverAuthority.empty()) {
+            e2e::writeFile(sandbox.path("server.auth"), serverAuthority);
+            words.insert(words.end(), {"-auth", sandbox.path("server.auth")});
+        }
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        words[2] = std::to_string(fds[1]);
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            std::vector<char*> argv;
+            for (std::string& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execvp("Xvfb", argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        char number[16] = {};
+        pollfd ready{fds[0], POLLIN, 0};
+        if (poll(&ready, 1, 20000) == 1 && read(fds[0], number, sizeof number - 1) > 0) display = std::string(":") + std::to_string(std::atoi(number));
+        close(fds[0]);
+    }
+    ~XServer() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// One entry of an authority file, as xauth writes it: the family, then the address, the display's
+// number, the authority's name and its data, each with its length (most significant byte first).
+std::string authorityEntry(uint16_t family, const std::string& address, const std::string& number,
+                           const std::string& data, const std::string& name = "MIT-MAGIC-COOKIE-1") {
+    std::string entry;
+    auto addShort = [&](size_t value) {
+        entry += static_cast<char>(value >> 8 & 0xFF);
+        entry += static_cast<char>(value & 0xFF);
+    };
+    addShort(family);
+    for (const std::string* field : {&address, &number, &name, &data}) {
+        addShort(field->size());
+        entry += *field;
+    }
+    return entry;
+}
+
+// A local X display is asked by hand whether it accepts the program, with the authority xcb would
+// send: a display that does lists without loading libxcb at the start; one that refuses is left to
+// xcb, and the program says so in its one line before it starts anything.
+TEST(XDisplay, a_local_display_is_probed_with_the_authority_xcb_would_send_and_a_refusal_is_reported) {
+    const std::string cookie = "0123456789abcdef", wrong = "fedcba9876543210";
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    constexpr uint16_t local = 256, wild = 65535;
+    struct Case {
+        const char* what;
+        bool accessControl;
+        std::function<std::string(const std::string& number)> clientAuthority;  // the file's bytes; null: no file
+        bool accepted;
+    } cases[] = {
+        {"no access control, no authority file", false, nullptr, true},
+        {"the cookie for this host and display", true, [&](const std::string& n) { return authorityEntry(local, host, n, cookie); }, true},
+        {"the cookie for any host and display, after another host's", true,
+         [&](const std::string& n) { return authorityEntry(local, "elsewhere", n, wrong) + authorityEntry(wild, "", "", cookie); }, true},
+        {"a wrong cookie", true, [&](const std::string& n) { return authorityEntry(local, host, n, wrong); }, false},
+        {"the cookie for another display only", true, [&](const std::string& n) { return authorityEntry(local, host, n + "0", cookie); }, false},
+        {"no authority file", true, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        e2e::Sandbox sandbox;
+        XServer server(sandbox, c.accessControl ? authorityEntry(wild, "", "", cookie) : "");
+        ASSERT_FALSE(server.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
+        std::string clientFile = sandbox.path("client.auth");
+        if (c.clientAuthority) e2e::writeFile(clientFile, c.clientAuthority(server.display.substr(1)));
+        std::string bank = sandbox.path("bank.cbk");
+        ASSERT_NO_FATAL_FAILURE(e2e::makeBank(bank, {"--count", "2"}));
+        std::string viewed = sandbox.path("viewed");
+        e2e::writeFile(sandbox.path("viewer"), "#!/bin/sh\ntouch " + shellWord(viewed) + "\n");
+        fs::permissions(sandbox.path("viewer"), fs::perms::owner_all);
+        e2e::Options options;
+        options.args = {bank};
+        options.withScript = false;
+        // The dynamic loader names each library it loads on standard error.
+        options.env = {{"DISPLAY", server.display}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""},
+                       {"XAUTHORITY", clientFile}, {"ZANTRA_NOTEPAD", sandbox.path("viewer")}, {"LD_DEBUG", "files"}};
+        e2e::Run run = e2e::run(sandbox, "lumet", options);
+        bool loadedXcb = run.standardError.find("libxcb.so") != std::string::npos;
+        std::string refusal = "lumet: cannot open display '" + server.display + "'; set DISPLAY, or QT_QPA_PLATFORM=offscreen\n";
+        bool refused = run.standardError.find(refusal) != std::string::npos;
+        EXPECT_EQ(run.exitCode, c.accepted ? 0 : 1) << c.what;
+        EXPECT_EQ(fs::exists(viewed), c.accepted) << c.what;
+        EXPECT_EQ(refused, !c.accepted) << c.what;
+        // Only a refusal by hand is asked again through xcb.
+        EXPECT_EQ(loadedXcb, !c.accepted) << c.what;
     }
 }
 

@@ -1,7 +1,9 @@
-// The display's probe: an X connection made and closed with xcb, a Wayland socket connected to. The
-// xcb library is loaded only for an X display's probe: a program that shows no window (or runs
-// offscreen or on Wayland) does not load it at its start.
+// The display's probe: an X connection's setup accepted (asked by hand for a local display, else
+// made and closed with xcb), a Wayland socket connected to. The xcb library is loaded only for an X
+// display that the setup by hand leaves to it: a program that shows no window (or runs offscreen, on
+// Wayland or on a local X display that accepts it) does not load it at its start.
 #include "display_probe.h"
+#include "x_setup.h"
 
 #include <dlfcn.h>
 #include <sys/socket.h>
@@ -21,6 +23,7 @@ const char advice[] = "; set DISPLAY, or QT_QPA_PLATFORM=offscreen";
 
 // The library stays loaded: the windowing side goes on to use it for the same display.
 bool xAnswers(const char* display) {
+    if (start::localXSetupAccepted(display)) return true;
     void* library = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) return false;
     auto connect = reinterpret_cast<decltype(&xcb_connect)>(dlsym(library, "xcb_connect"));
