@@ -119,9 +119,11 @@ std::string environment(const char* name) {
     return value ? value : "";
 }
 
-// A glyph goes into the file when it is ready and its mask fills its box.
+// A glyph goes into the file when it is ready, its mask fills its box, and a read would take it back.
 bool keepable(const Glyph& glyph) {
+    auto near = [](int value) { return value >= -largestSide && value <= largestSide; };
     return glyph.ready && glyph.width >= 0 && glyph.height >= 0 && glyph.width <= largestSide && glyph.height <= largestSide &&
+           near(glyph.advance) && near(glyph.left) && near(glyph.top) &&
            glyph.mask.size() == static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.height);
 }
 
@@ -171,8 +173,11 @@ bool read(const std::string& path, const Source& source, Glyphs& glyphs) {
         glyph.advance = in.number<int32_t>();
         glyph.left = in.number<int32_t>(), glyph.top = in.number<int32_t>();
         glyph.width = in.number<int32_t>(), glyph.height = in.number<int32_t>();
+        // Drawing adds the offsets and the advance to pen positions: far beyond any glyph, they would
+        // overflow them.
+        auto near = [](int32_t value) { return value >= -largestSide && value <= largestSide; };
         if (in.failed || glyph.ready || glyph.width < 0 || glyph.height < 0 || glyph.width > largestSide ||
-            glyph.height > largestSide)
+            glyph.height > largestSide || !near(glyph.advance) || !near(glyph.left) || !near(glyph.top))
             return false;
         size_t pixels = static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.height);
         size_t packed = (pixels + 7) / 8;

@@ -255,7 +255,7 @@ TEST(KeptGlyphFile, is_read_only_when_every_count_and_size_fits_its_bytes_and_it
     const size_t first = countAt + 4;            // the space: code, advance, left, top, width, height
     const size_t second = first + 1 + 5 * 4;     // 'A', after the space's empty mask
     const uint32_t tooMany = 257, oneMore = 4;
-    const int32_t huge = 8193, negative = -1, beyond = 1000;
+    const int32_t huge = 8193, negative = -1, beyond = 1000, farOff = INT32_MAX;
     const uint8_t codeOfA = 'A';
     struct Case {
         const char* what;
@@ -268,6 +268,8 @@ TEST(KeptGlyphFile, is_read_only_when_every_count_and_size_fits_its_bytes_and_it
         {"a mask wider than any", patched(second + 13, &huge, 4), false},
         {"a mask of a negative height", patched(second + 17, &negative, 4), false},
         {"a mask larger than the bytes left", patched(second + 13, &beyond, 4), false},
+        {"a mask box far off the pen", patched(second + 5, &farOff, 4), false},
+        {"an advance beyond any glyph's", patched(second + 1, &farOff, 4), false},
         {"one code twice", patched(first, &codeOfA, 1), false},
         {"a byte after the last glyph", patched(good.size() - 8, "x", 1), false},
     };
