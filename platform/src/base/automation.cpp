@@ -18,8 +18,20 @@ constexpr size_t longestLine = 4096;
 constexpr size_t largestScript = 4 << 20;
 
 bool scriptActive = false;
-std::vector<std::string> lines;
+// The script as read, and where each of its lines starts: a long script (thousands of steps) is held
+// once, not as a string for each line.
+std::string script;
+std::vector<uint32_t> lineStarts;
 size_t nextLine = 0;
+std::string peeked;  // the line peekLine returned, without its comment
+
+size_t lineCount() { return lineStarts.size(); }
+
+std::string_view lineAt(size_t index) {
+    size_t start = lineStarts[index];
+    size_t end = script.find('\n', start);
+    return std::string_view(script).substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
 int modalDepth = 0;
 std::map<std::string, automation::StepHandler> steps;
 std::vector<automation::EndingHook> endingHooks;  // registered at start, before any watchdog runs
@@ -80,15 +92,17 @@ namespace automation {
 bool active() { return scriptActive; }
 
 void loadScript(const std::string& text) {
-    lines.clear();
+    script = text;
+    lineStarts.clear();
     nextLine = 0;
     size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
+    while (start < script.size()) {
+        lineStarts.push_back(static_cast<uint32_t>(start));
+        size_t end = script.find('\n', start);
+        if (end == std::string::npos) break;
         start = end + 1;
     }
+    lineStarts.shrink_to_fit();
 }
 
 void start() {
@@ -113,19 +127,16 @@ std::string quoted(const std::string& line) {
 }
 
 const std::string* peekLine() {
-    while (nextLine < lines.size()) {
-        std::string cleaned = withoutComment(lines[nextLine]);
-        if (!cleaned.empty()) {
-            lines[nextLine] = cleaned;
-            return &lines[nextLine];
-        }
+    while (nextLine < lineCount()) {
+        peeked = withoutComment(std::string(lineAt(nextLine)));
+        if (!peeked.empty()) return &peeked;
         ++nextLine;
     }
     return nullptr;
 }
 
 void skipLine() {
-    if (nextLine < lines.size()) ++nextLine;
+    if (nextLine < lineCount()) ++nextLine;
 }
 
 bool isAnswer(const std::string& line) {
@@ -134,8 +145,8 @@ bool isAnswer(const std::string& line) {
 }
 
 bool onlyAnswersLeft() {
-    for (size_t i = nextLine; i < lines.size(); ++i) {
-        std::string cleaned = withoutComment(lines[i]);
+    for (size_t i = nextLine; i < lineCount(); ++i) {
+        std::string cleaned = withoutComment(std::string(lineAt(i)));
         if (!cleaned.empty() && !isAnswer(cleaned)) return false;
     }
     return true;

@@ -335,6 +335,7 @@ void compose(QPainter& painter, HWND hwnd, QPoint at) {
 }  // namespace
 
 bool clientPicture(HWND hwnd, QImage& picture) {
+    wm::checkStore(wm::fromHandle(wm::topLevelOf(hwnd)));
     wm::paintNow(hwnd, true);
     Window* w = wm::fromHandle(hwnd);
     if (!w) return false;

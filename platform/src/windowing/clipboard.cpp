@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 
 #include <cstring>
 #include <string>
@@ -22,6 +23,24 @@ bool clipboardOpen = false;
 // The block last set, kept locked: the text is held once, in the program's block, not copied.
 HGLOBAL heldBlock = nullptr;
 std::string_view heldText;  // the block's text, up to its zero or its end
+
+// What the desktop's clipboard offers while the text is the program's: the held text, made into UTF-8
+// bytes only when someone asks for it (another program pasting), so that it is not held twice.
+class HeldText : public QMimeData {
+public:
+    QStringList formats() const override {
+        return heldBlock ? QStringList{QStringLiteral("text/plain")} : QStringList{};
+    }
+    bool hasFormat(const QString& type) const override { return heldBlock && type == QLatin1String("text/plain"); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override {
+        if (!heldBlock || type != QLatin1String("text/plain")) return {};
+        return wm::toDesktopUtf8(heldText);
+    }
+};
+
+QPointer<QMimeData> offered;  // the desktop's clipboard holds it until something else is copied
 
 void releaseHeld() {
     if (heldBlock) {
@@ -63,12 +82,11 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL data) {
     releaseHeld();
     heldBlock = data;
     heldText = std::string_view(text, strnlen(text, GlobalSize(data)));
-    // The desktop gets the text as UTF-8 bytes, which Qt hands out as they are and decodes when asked
-    // for a QString: half the memory of the UTF-16 copy that setText would keep.
+    // The desktop is told that there is new text (a clipboard manager sees the change); the bytes are
+    // made from the block when asked for.
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        auto* mime = new QMimeData;
-        mime->setData(QStringLiteral("text/plain"), wm::toDesktopUtf8(heldText));
-        application->clipboard()->setMimeData(mime);
+        offered = new HeldText;
+        application->clipboard()->setMimeData(offered);
     }
     return data;
 }
@@ -81,14 +99,16 @@ BOOL CloseClipboard() {
 
 namespace controls {
 std::string clipboardText() {
-    std::string text(heldText);
+    std::string_view text = heldText;
+    std::string desktopText;
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QString desktop = application->clipboard()->text();
-        if (!desktop.isEmpty()) text = wm::fromDesktopText(desktop);
+        // The program's own text is read from its block; another program's comes from the desktop.
+        if (!offered || application->clipboard()->mimeData() != offered) {
+            QString desktop = application->clipboard()->text();
+            if (!desktop.isEmpty()) text = desktopText = wm::fromDesktopText(desktop);
+        }
     }
-    size_t lineEnd = text.find_first_of("\r\n");
-    if (lineEnd != std::string::npos) text.resize(lineEnd);
-    return text;
+    return std::string(text.substr(0, text.find_first_of("\r\n")));
 }
 }  // namespace controls
 

@@ -1,6 +1,10 @@
 // Painting: backing images, update regions, BeginPaint/EndPaint, GetDC, and the synthesised WM_PAINT.
+#include <QBackingStore>
 #include <QGuiApplication>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -59,6 +63,12 @@ QImage newImage(const QSize& size) {
     return QImage(size, QImage::Format_RGB32);
 }
 
+void fillPixels(QImage& image, QRect rect, uint32_t pixel) {
+    rect &= QRect(QPoint(0, 0), image.size());
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        std::fill_n(reinterpret_cast<uint32_t*>(image.scanLine(y)) + rect.left(), rect.width(), pixel);
+}
+
 QRect childRect(const Window* c) {
     return QRect(c->rect.left, c->rect.top, c->rect.right - c->rect.left, c->rect.bottom - c->rect.top);
 }
@@ -71,10 +81,118 @@ void copyPixels(const QImage& from, QImage& to, QRect rect) {
                     reinterpret_cast<uint32_t*>(to.scanLine(y)) + rect.left());
 }
 
-// A visible child of a top-level window, inside its client area, that neither another sharer nor a
-// visible sibling above it overlaps, draws into the window's image: its image becomes a view of its
-// rectangle there, with the pixels it had (white where it had none). The window's own drawing keeps
-// out of that rectangle, and no other window writes there, so the child's pixels are exactly its own.
+// The image of a top-level window's backing store, where its platform keeps the pixels between paints
+// and hands the widgets that image itself; else null.
+QImage* storeImage(Window* top) {
+    static const bool keepsPixels = QGuiApplication::platformName() == QLatin1String("offscreen") ||
+                                    QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!keepsPixels || !top->frame || !top->client || top->frame->devicePixelRatio() != 1.0) return nullptr;
+    QWindow* window = top->frame->windowHandle();
+    QBackingStore* store = top->frame->backingStore();
+    if (!window || window->format().hasAlpha() || !store || !store->handle()) return nullptr;
+    QPaintDevice* device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    // An X11 store of 24 bits is premultiplied ARGB with every alpha opaque: the same pixels.
+    if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) return nullptr;
+    return image;
+}
+
+// The view of the store that the window's image is still what Qt paints into.
+bool storeIntact(Window* top) {
+    QImage* store = storeImage(top);
+    return store && store->constBits() == top->storeBits && store->size() == top->storeSize &&
+           top->client->pos() == top->storeOffset && top->client->size() == top->image.size();
+}
+
+// The children drawing into a top-level window's image get views of their rectangles in it again, after
+// the image moved (into the store or out of it); their pixels moved with it.
+void pointSharers(Window* top) {
+    for (HWND sharer : top->sharers) {
+        Window* c = wm::fromHandle(sharer);
+        if (!c) continue;
+        QRect rect = childRect(c);
+        // Not bits(): a second reference to the image, while it is being assigned, would make it a copy.
+        uchar* bits = const_cast<uchar*>(top->image.constBits()) +
+                      static_cast<qsizetype>(rect.top()) * top->image.bytesPerLine() + rect.left() * 4;
+        // Assigning keeps the address of c->image, which DCs on it hold.
+        c->image = QImage(bits, rect.width(), rect.height(), top->image.bytesPerLine(), QImage::Format_RGB32);
+    }
+}
+
+// A store made anew behind the layer's back: its pixels are gone, so nothing of the old view is read;
+// the window and its children are painted again on an image of the window's own.
+void storeLost(Window* top) {
+    top->inStore = false;
+    QImage image = newImage(top->image.size());
+    image.fill(Qt::white);
+    top->image = image;
+    pointSharers(top);
+    wm::invalidateTree(top, true);
+}
+
+// The window's pixels move into its store, where Qt paints it: the view replaces the window's image.
+// Where controls with images of their own lie, Qt has painted them into the store; those stay.
+bool enterStore(Window* top) {
+    if (top->inStore) {
+        if (storeIntact(top)) return true;
+        storeLost(top);
+        return false;
+    }
+    if (top->destroying || (top->openDCs > 0 && top->scratch.isNull())) return false;
+    QImage* store = storeImage(top);
+    QRect place(top->client->pos(), top->client->size());
+    if (!store || !store->isDetached() || store->size() != top->frame->size() || place.isEmpty() ||
+        !QRect(QPoint(0, 0), store->size()).contains(place) || top->image.size() != place.size())
+        return false;
+    uchar* bits = const_cast<uchar*>(store->constBits()) + static_cast<qsizetype>(place.top()) * store->bytesPerLine() +
+                  place.left() * 4;
+    QImage view(bits, place.width(), place.height(), store->bytesPerLine(), QImage::Format_RGB32);
+    QRegion mine(QRect(QPoint(0, 0), place.size()));
+    for (HWND child : top->children)
+        if (Window* c = wm::fromHandle(child); c && (c->style & WS_VISIBLE) && c->sharedIn != top) mine -= childRect(c);
+    for (HWND sharer : top->sharers)
+        if (Window* c = wm::fromHandle(sharer)) mine += childRect(c);
+    for (const QRect& rect : mine) copyPixels(top->image, view, rect);
+    // Assigning keeps the address of top->image, which DCs on it hold.
+    top->image = view;
+    pointSharers(top);
+    top->inStore = true;
+    top->storeBits = store->constBits();
+    top->storeSize = store->size();
+    top->storeOffset = place.topLeft();
+    return true;
+}
+
+// Whether the window's pixels lie in its top-level window's store, where Qt paints other windows over them.
+bool inStore(const Window* w) {
+    return w->inStore || (w->sharedIn && w->sharedIn->inStore);
+}
+
+// The parts of a window's image that its DCs leave alone: where its visible children lie, while they
+// draw into its image or Qt paints them into the store over it, and, for a child drawing into its
+// window's image, where visible siblings above it cover it (their pixels are there).
+QRegion keptOut(Window* w) {
+    QRegion out;
+    if (!inStore(w) && w->sharers.empty() && !w->sharedIn) return out;
+    QRect bounds(QPoint(0, 0), wm::clientSize(w));
+    for (HWND child : w->children)
+        if (Window* c = wm::fromHandle(child); c && (c->style & WS_VISIBLE)) out += childRect(c) & bounds;
+    if (Window* top = w->sharedIn) {
+        QRect mine = childRect(w);
+        auto at = std::find(top->children.begin(), top->children.end(), static_cast<HWND>(w));
+        if (at != top->children.end())
+            for (++at; at != top->children.end(); ++at)
+                if (Window* above = wm::fromHandle(*at); above && (above->style & WS_VISIBLE))
+                    out += (childRect(above) & mine).translated(-mine.topLeft());
+    }
+    return out;
+}
+
+// A visible child of a top-level window, inside its client area, draws into the window's image: its
+// image becomes a view of its rectangle there, with the pixels it had (white where it had none). The
+// window's own drawing keeps out of that rectangle, and the child's out of the windows above it and of
+// its own children, so that each window writes only where it shows.
 bool shareImage(Window* w, const QSize& size) {
     if (wm::isTopLevel(w) || !(w->style & WS_VISIBLE) || w->destroying || wm::clientSize(w) != size) return false;
     Window* top = wm::fromHandle(w->parent);
@@ -85,21 +203,20 @@ bool shareImage(Window* w, const QSize& size) {
     if ((top->openDCs > 0 && top->scratch.isNull()) || !top->image.isDetached()) return false;
     QRect rect(QPoint(w->rect.left, w->rect.top), size);
     if (!QRect(QPoint(0, 0), top->image.size()).contains(rect)) return false;
-    for (HWND sharer : top->sharers)
-        if (sharer != w && childRect(sharer).intersects(rect)) return false;
-    auto at = std::find(top->children.begin(), top->children.end(), static_cast<HWND>(w));
-    if (at == top->children.end()) return false;
-    for (++at; at != top->children.end(); ++at)
-        if (Window* above = wm::fromHandle(*at); above && (above->style & WS_VISIBLE) && childRect(above).intersects(rect))
-            return false;
+    if (std::find(top->children.begin(), top->children.end(), static_cast<HWND>(w)) == top->children.end()) return false;
     uchar* bits = top->image.bits() + static_cast<qsizetype>(rect.top()) * top->image.bytesPerLine() + rect.left() * 4;
     QImage view(bits, size.width(), size.height(), top->image.bytesPerLine(), QImage::Format_RGB32);
-    view.fill(Qt::white);
-    copyPixels(w->image, view, QRect(QPoint(0, 0), size));
-    // Assigning keeps the address of w->image, which DCs on it hold.
-    w->image = view;
+    QImage own = w->image;
     w->sharedIn = top;
     top->sharers.push_back(w);
+    // The child's pixels go where they show: not under the windows above it or its own children, whose
+    // pixels lie there (in the image, or in the store where Qt painted them).
+    for (const QRect& part : QRegion(QRect(QPoint(0, 0), size)) - keptOut(w)) {
+        fillPixels(view, part, 0xFFFFFFFFu);
+        copyPixels(own, view, part);
+    }
+    // Assigning keeps the address of w->image, which DCs on it hold.
+    w->image = view;
     return true;
 }
 
@@ -110,12 +227,13 @@ void unshareChildren(Window* top) {
     top->sharers.clear();
 }
 
-// What a DC on the window draws on: its image, or, while children draw into that image, a copy of it
-// that goes back to the image outside their rectangles when the DC is released.
+// What a DC on the window draws on: its image, or, where parts of that image are kept out, a copy of it
+// that goes back to the image outside those parts when the DC is released.
 QImage* drawingSurface(Window* w) {
     ++w->openDCs;
-    if (w->sharers.empty() && w->scratch.isNull()) return &w->image;
-    if (w->scratch.isNull()) w->scratch = w->image.copy();
+    if (!w->scratch.isNull()) return &w->scratch;
+    if (keptOut(w).isEmpty()) return &w->image;
+    w->scratch = w->image.copy();
     return &w->scratch;
 }
 
@@ -124,8 +242,7 @@ void surfaceReleased(HWND hwnd, QImage* surface) {
     if (!w || !surface || (surface != &w->image && surface != &w->scratch)) return;
     if (w->openDCs > 0) --w->openDCs;
     if (surface != &w->scratch) return;
-    QRegion mine(QRect(QPoint(0, 0), w->image.size()));
-    for (HWND sharer : w->sharers) mine -= childRect(sharer);
+    QRegion mine = QRegion(QRect(QPoint(0, 0), w->image.size())) - keptOut(w);
     for (const QRect& rect : mine) copyPixels(w->scratch, w->image, rect);
     if (w->openDCs == 0) w->scratch = QImage();
 }
@@ -141,12 +258,14 @@ namespace wm {
 
 void ensureImage(Window* w) {
     QSize size = clientSize(w).expandedTo(QSize(1, 1));
+    checkStore(w->sharedIn ? w->sharedIn : w);
     if (w->sharedIn) {
         if (w->image.size() == size) return;
         unshareImage(w);
     }
     if (shareImage(w, size)) return;
     if (w->image.size() == size) return;
+    leaveStore(w);
     unshareChildren(w);
     QImage image = newImage(size);
     image.fill(Qt::white);
@@ -164,8 +283,11 @@ void ensureImage(Window* w) {
 void unshareImage(Window* w) {
     if (!w->sharedIn) return;
     Window* top = w->sharedIn;
+    // Where other windows covered it, the view held their pixels: the child paints its own there.
+    QRegion covered = keptOut(w);
     // Assigning keeps the address of w->image, which DCs on it hold.
     w->image = w->image.copy();
+    for (const QRect& part : covered) invalidate(w, part, true);
     w->sharedIn = nullptr;
     top->sharers.erase(std::remove(top->sharers.begin(), top->sharers.end(), static_cast<HWND>(w)), top->sharers.end());
     if (fromHandle(top)) invalidate(top, childRect(w), true);
@@ -178,8 +300,56 @@ void releaseImage(Window* w) {
         if (fromHandle(top)) invalidate(top, childRect(w), true);
     }
     unshareChildren(w);
+    w->inStore = false;
     w->image = QImage();
     w->scratch = QImage();
+}
+
+void checkStore(Window* top) {
+    if (top && top->inStore && !storeIntact(top)) storeLost(top);
+}
+
+void uncover(Window* w) {
+    if (isTopLevel(w) || !isShown(w)) return;
+    Window* top = fromHandle(topLevelOf(w));
+    if (!top || top == w) return;
+    POINT at = clientOrigin(w), origin = clientOrigin(top);
+    QRect where(at.x - origin.x, at.y - origin.y, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
+    if (where.isEmpty()) return;
+    if (w->parent == top) invalidate(top, where, true);
+    for (HWND sharer : top->sharers)
+        if (Window* s = fromHandle(sharer); s && s != w && childRect(s).intersects(where))
+            invalidate(s, where.translated(-childRect(s).topLeft()), true);
+}
+
+bool paintsInStore(Window* w, QPainter& painter) {
+    Window* top = isTopLevel(w) ? w : w->sharedIn;
+    if (!top) return false;
+    QImage* store = storeImage(top);
+    if (!store || !painter.paintEngine() || painter.paintEngine()->paintDevice() != store) return false;
+    if (top == w) return enterStore(w);
+    checkStore(top);
+    return top->inStore;
+}
+
+void leaveStore(Window* w) {
+    if (!w->inStore) return;
+    if (!storeIntact(w)) {
+        storeLost(w);
+        return;
+    }
+    w->inStore = false;
+    QImage image = newImage(w->image.size());
+    copyPixels(w->image, image, QRect(QPoint(0, 0), image.size()));
+    // Assigning keeps the address of w->image, which DCs on it hold.
+    w->image = image;
+    pointSharers(w);
+    // Qt paints the window from its own image until it enters its store again.
+    if (w->client) w->client->update();
+}
+
+void storeGeometryChanging(Window* w, const QSize& frameSize, const QRect& clientPlace) {
+    if (w->inStore && (frameSize != w->storeSize || clientPlace != QRect(w->storeOffset, w->image.size()))) leaveStore(w);
 }
 
 void invalidate(Window* w, const QRect& rect, bool erase) {

@@ -68,10 +68,11 @@ void releaseWindow(Window* w) {
         removeFrom(topLevels, hwnd);
         registry::withdrawWindow(w->registryId);
     }
+    // The image goes before the widgets: it may be a view of the frame's backing store.
+    wm::releaseImage(w);
     w->menuBar = nullptr;
     w->client.reset();
     w->frame.reset();
-    wm::releaseImage(w);
     w->updateRegion = QRegion();
     w->alive = false;
     liveWindows.erase(w);
@@ -316,6 +317,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (!w || w->destroying) return FALSE;
     w->destroying = true;
     if (w->style & WS_VISIBLE) {
+        wm::uncover(w);
         w->style &= ~WS_VISIBLE;
         if (w->frame) w->frame->hide();
         else if (w->client) w->client->hide();

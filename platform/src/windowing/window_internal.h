@@ -16,6 +16,7 @@
 #include "registry.h"
 
 class QMenu;
+class QPainter;
 class QWheelEvent;
 
 struct WindowClass {
@@ -75,8 +76,16 @@ struct Window {
     // leaves that rectangle alone.
     HWND sharedIn = nullptr;      // the top-level window whose image this child's image is a view of
     std::vector<HWND> sharers;    // a top-level window's: the children drawing into its image
-    QImage scratch;               // a top-level window with sharers: what its DCs draw on, copied back at release
+    QImage scratch;               // what the window's DCs draw on while windows cover parts of its image
     int openDCs = 0;              // DCs on the window's own image or scratch
+    // A shown top-level window whose backing store keeps its pixels between paints (offscreen, X11; at a
+    // device pixel ratio of 1) has as its image a view of the client area's part of that store: its pixels
+    // are held once, and Qt's paint only flushes them. The view is left (its pixels copied into an image of
+    // the window's own) before Qt makes the store anew; storeBits and storeSize tell the store it was made on.
+    bool inStore = false;
+    const uchar* storeBits = nullptr;
+    QSize storeSize;
+    QPoint storeOffset;
 
     HMENU menu = nullptr;
     std::vector<HWND> children;  // bottom to top
@@ -134,6 +143,17 @@ void ensureImage(Window* w);
 // window is repainted where the child was (the child moves, is resized, hidden or destroyed).
 void unshareImage(Window* w);
 void releaseImage(Window* w);  // a destroyed window's: its sharers keep their pixels
+// A shown child leaving its place (hidden, moved, resized, destroyed) uncovers what lay under it: the
+// windows whose pixels lie in its top-level window's image are repainted there (Qt painted the child
+// over them); windows with images of their own Qt shows again by itself.
+void uncover(Window* w);
+// The backing store's view: taken by a top-level window's client widget when Qt paints it into its store
+// (true when the window's pixels are there, nothing to draw), left before the store is made anew.
+bool paintsInStore(Window* w, QPainter& painter);
+void leaveStore(Window* w);
+void checkStore(Window* top);  // a store made anew unseen: the window is painted again on an image of its own
+// Before a top-level window's frame or client area changes size or place: its store will be made anew.
+void storeGeometryChanging(Window* w, const QSize& frameSize, const QRect& clientPlace);
 void invalidate(Window* w, const QRect& rect, bool erase);
 void invalidateTree(HWND hwnd, bool erase);
 bool findPaintWindow(HWND filter, HWND& found);  // a shown window with something to paint

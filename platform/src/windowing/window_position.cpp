@@ -34,7 +34,10 @@ void placeWindow(HWND hwnd, const RECT& rect) {
     bool moved = rect.left != w->rect.left || rect.top != w->rect.top;
     bool sized = rect.right - rect.left != w->rect.right - w->rect.left ||
                  rect.bottom - rect.top != w->rect.bottom - w->rect.top;
-    if (moved || sized) wm::unshareImage(w);
+    if (moved || sized) {
+        wm::uncover(w);
+        wm::unshareImage(w);
+    }
     w->rect = rect;
     if (!w->minimized && !w->maximized) w->normalRect = rect;
     wm::applyGeometry(w);
@@ -93,6 +96,9 @@ void applyGeometry(Window* w) {
         int width = std::max<LONG>(0, w->rect.right - w->rect.left - m.left() - m.right());
         int height = std::max<LONG>(0, w->rect.bottom - w->rect.top - m.top() - m.bottom());
         POINT inner = innerOrigin(w);
+        int bar = menuBarHeight(w);
+        storeGeometryChanging(w, w->maximized || w->minimized ? w->frame->size() : QSize(width, height),
+                              QRect(0, bar, width, std::max(0, height - bar)));
         w->frame->settingGeometry = true;
         if (!w->maximized && !w->minimized) {
             // Equal minimum and maximum sizes tell the desktop that the window cannot be resized.
@@ -106,7 +112,6 @@ void applyGeometry(Window* w) {
             w->frame->setGeometry(inner.x, inner.y, width, height);
         }
         w->frame->settingGeometry = false;
-        int bar = menuBarHeight(w);
         if (w->menuBar) w->menuBar->setGeometry(0, 0, width, bar);
         if (w->client) w->client->setGeometry(0, bar, width, std::max(0, height - bar));
     } else if (w->client) {
@@ -259,7 +264,10 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
                     cmdShow != SW_MINIMIZE;
     if (show != wasVisible) send(hwnd, WM_SHOWWINDOW, show, 0);
     if (!(w = wm::fromHandle(hwnd))) return wasVisible;
-    if (!show) wm::unshareImage(w);
+    if (!show) {
+        wm::uncover(w);
+        wm::unshareImage(w);
+    }
     if (show) w->style |= WS_VISIBLE;
     else w->style &= ~WS_VISIBLE;
     bool wasMaximized = w->maximized;

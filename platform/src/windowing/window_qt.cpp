@@ -28,6 +28,7 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
     if (!w) return;
     countDrawn();
     QPainter painter(this);
+    if (paintsInStore(w, painter)) return;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& rect : event->region()) {
         painter.setClipRect(rect);
@@ -50,6 +51,12 @@ FrameWidget::FrameWidget(HWND hwnd, QWidget* parent)
 }
 
 bool FrameWidget::event(QEvent* event) {
+    // Qt makes the store anew at the next paint after a resize or a move to another screen: the window's
+    // pixels leave it first.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::ScreenChangeInternal) {
+        if (Window* w = fromHandle(hwnd); w && w->inStore && (size() != w->storeSize || event->type() != QEvent::Resize))
+            leaveStore(w);
+    }
     // The desktop's frame becomes known a while after the window is shown, with no event of its own.
     if (!settingGeometry && hasDesktopFrames() && isVisible() && !isMinimized() && !isMaximized() && frameGeometry() != seenFrame) {
         seenFrame = frameGeometry();

@@ -267,10 +267,10 @@ TEST_F(QtInput, an_edit_field_pastes_the_desktops_clipboard_line_and_copied_text
         {"tab\there", "tabhere"},
         {"far longer than twelve", "far longer t"},
     };
-    for (const Case& c : cases) {
+    // The field's text after Ctrl+V into it, emptied.
+    auto pasted = [&] {
         SetWindowText(field, "");
         SetFocus(field);
-        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
         QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
         QKeyEvent v(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, "\x16");
         QKeyEvent vUp(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, "\x16");
@@ -279,19 +279,25 @@ TEST_F(QtInput, an_edit_field_pastes_the_desktops_clipboard_line_and_copied_text
         pump();
         char text[64] = {};
         GetWindowText(field, text, sizeof text);
-        EXPECT_EQ(std::string(text), c.field) << c.clipboard;
+        return std::string(text);
+    };
+    for (const Case& c : cases) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        EXPECT_EQ(pasted(), c.field) << c.clipboard;
     }
     // Each block replaces the one before, which the layer frees; a block without its zero ends at its end.
-    // Other programs get the text as UTF-8 bytes.
+    // Other programs get the text as UTF-8 bytes, made when they ask; the field pastes the program's own
+    // text from its block, up to the line's end.
     struct Copy {
         const char* bytes;  // 8-bit
         DWORD size;
         const char* desktop;  // UTF-8
+        const char* pasted;   // 8-bit
     } copies[] = {
-        {"first\n", 7, "first\n"},
-        {"\x80 \xFC", 4, "€ ü"},
-        {"no zero", 7, "no zero"},
-        {"\x81\x9F\xFF", 4, "\xC2\x81Ÿÿ"},
+        {"first\n", 7, "first\n", "first"},
+        {"\x80 \xFC", 4, "€ ü", "\x80 \xFC"},
+        {"no zero", 7, "no zero", "no zero"},
+        {"\x81\x9F\xFF", 4, "\xC2\x81Ÿÿ", "\x81\x9F\xFF"},
     };
     for (const Copy& c : copies) {
         ASSERT_TRUE(OpenClipboard(hwnd));
@@ -301,9 +307,19 @@ TEST_F(QtInput, an_edit_field_pastes_the_desktops_clipboard_line_and_copied_text
         GlobalUnlock(block);
         EXPECT_EQ(SetClipboardData(CF_TEXT, block), block);
         CloseClipboard();
+        const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+        ASSERT_TRUE(offered);
+        EXPECT_EQ(offered->formats(), QStringList{"text/plain"}) << c.desktop;
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.desktop)) << c.desktop;
-        EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/plain"), QByteArray(c.desktop)) << c.desktop;
+        EXPECT_EQ(offered->data("text/plain"), QByteArray(c.desktop)) << c.desktop;
+        EXPECT_EQ(pasted(), c.pasted) << c.desktop;
     }
+    // An emptied clipboard offers other programs nothing.
+    ASSERT_TRUE(OpenClipboard(hwnd));
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->formats().isEmpty());
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
     DestroyWindow(field);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QPixmap>
 
@@ -71,6 +72,14 @@ long mappedMiB() {
     return pages * sysconf(_SC_PAGESIZE) / (1024 * 1024);
 }
 
+// What Qt's backing store holds of a top-level window's client area: what it flushes to the screen.
+QImage storedPicture(HWND hwnd) {
+    QPaintDevice* device = hwnd->frame->backingStore()->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return QImage();
+    QRect place(hwnd->client->pos(), hwnd->client->size());
+    return static_cast<QImage*>(device)->copy(place).convertToFormat(QImage::Format_RGB32);
+}
+
 TEST(QtPaint, the_client_widget_shows_the_backing_image_around_and_beside_child_windows) {
     startApplication();
     HWND parent = CreateWindow("Red", "Paint", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
@@ -93,9 +102,12 @@ TEST(QtPaint, the_client_widget_shows_the_backing_image_around_and_beside_child_
     DestroyWindow(parent);
 }
 
-// Controls draw into their window's image where nothing overlaps them. What is shown stays what each
-// window drew: the window's repaint leaves its controls alone, a control's drawing outside WM_PAINT stays,
-// and where a control is hidden, moved away or uncovered, what was under it shows again.
+// Controls draw into their window's image, also where they overlap, and the window's image is a view
+// of its backing store. What is shown, both when Qt paints the window anew (grab) and what its store
+// holds for the screen, stays what each window drew: the window's repaint leaves its controls alone, a
+// control's drawing outside WM_PAINT stays, a covered control's repaint leaves what covers it alone, and
+// where a control is hidden, moved away or uncovered, what was under it shows again; also after the
+// store is made anew (a resize), a minimise and a hide.
 TEST(QtPaint, controls_keep_their_pixels_through_repaints_hides_moves_covers_and_a_resize) {
     startApplication();
     HWND parent = CreateWindow("Red", "Controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
@@ -110,7 +122,8 @@ TEST(QtPaint, controls_keep_their_pixels_through_repaints_hides_moves_covers_and
     ASSERT_TRUE(a && b && under && over);
     UpdateWindow(parent);
     EXPECT_EQ(a->sharedIn, parent) << "a control that nothing overlaps draws into its window's image";
-    EXPECT_EQ(under->sharedIn, nullptr) << "a control under another keeps an image of its own";
+    EXPECT_EQ(under->sharedIn, parent) << "a control under another draws into its window's image too";
+    EXPECT_EQ(over->sharedIn, parent);
 
     const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), yellow = qRgb(255, 255, 0),
                black = qRgb(0, 0, 0);
@@ -136,18 +149,49 @@ TEST(QtPaint, controls_keep_their_pixels_through_repaints_hides_moves_covers_and
         {"and shown again", [&] { ShowWindow(a, SW_SHOWNA); }, {{{30, 40}, blue}, {{45, 50}, blue}}},
         {"a control moved", [&] { MoveWindow(b, 20, 120, 30, 20, TRUE); },
          {{{130, 70}, green}, {{35, 130}, blue}, {{15, 130}, red}}},
+        {"a control moved over one drawing into the image", [&] { MoveWindow(over, 40, 50, 40, 40, TRUE); },
+         {{{45, 55}, yellow}, {{25, 35}, blue}, {{75, 85}, yellow}, {{230, 130}, blue}}},
+        {"the one under it repaints", [&] { InvalidateRect(a, nullptr, TRUE); },
+         {{{45, 55}, yellow}, {{25, 35}, blue}, {{69, 69}, yellow}}},
+        {"and the one over it moved back", [&] { MoveWindow(over, 220, 120, 40, 40, TRUE); },
+         {{{45, 55}, blue}, {{75, 85}, red}, {{230, 130}, yellow}}},
         {"the control above hidden", [&] { ShowWindow(over, SW_HIDE); },
          {{{230, 130}, blue}, {{255, 155}, green}, {{210, 110}, blue}}},
         {"the window resized", [&] { MoveWindow(parent, 0, 0, 320, 220, TRUE); },
          {{{45, 50}, blue}, {{35, 130}, blue}, {{230, 130}, blue}, {{310, 210}, green}, {{10, 35}, red}}},
+        {"the window minimised and restored",
+         [&] {
+             ShowWindow(parent, SW_MINIMIZE);
+             QCoreApplication::processEvents();
+             ShowWindow(parent, SW_RESTORE);
+         },
+         {{{45, 50}, blue}, {{230, 130}, blue}, {{310, 210}, green}, {{10, 35}, red}}},
+        {"the window hidden and shown again",
+         [&] {
+             ShowWindow(parent, SW_HIDE);
+             QCoreApplication::processEvents();
+             ShowWindow(parent, SW_SHOW);
+         },
+         {{{30, 40}, blue}, {{45, 50}, blue}, {{230, 130}, blue}, {{10, 35}, red}}},
+        {"a control draws outside its paint after the show",
+         [&] {
+             HDC dc = GetDC(a);
+             PatBlt(dc, 5, 5, 10, 10, BLACKNESS);
+             ReleaseDC(a, dc);
+         },
+         {{{30, 40}, black}, {{45, 50}, blue}, {{19, 40}, red}}},
     };
     for (const Step& step : steps) {
         step.act();
         UpdateWindow(parent);
         QCoreApplication::processEvents();
         QImage shown = parent->client->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        for (const auto& [at, colour] : step.shown)
+        QImage stored = storedPicture(parent);
+        EXPECT_TRUE(parent->inStore) << step.what << ": the window's image is its backing store's";
+        for (const auto& [at, colour] : step.shown) {
             EXPECT_EQ(shown.pixel(at), colour) << step.what << " at " << at.x() << "," << at.y();
+            EXPECT_EQ(stored.pixel(at), colour) << step.what << " at " << at.x() << "," << at.y() << " in the store";
+        }
     }
     DestroyWindow(parent);
 }
