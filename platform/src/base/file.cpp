@@ -76,7 +76,11 @@ HFILE createFile(LPCSTR path, int attributes) {
     if (fd < 0) return HFILE_ERROR;
     bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     if (!regular) refuseKind(info.st_mode);
-    if (!regular || ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    // An empty file (a new one, or GetTempFileName's) is not truncated: ext4 takes a truncation to
+    // nothing for a file's contents being replaced and writes the file out as it is closed, which
+    // holds up its closer for nothing when there were no contents.
+    bool truncated = regular && (info.st_size == 0 || ftruncate(fd, 0) == 0);
+    if (!truncated || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         int error = errno;
         ::close(fd);
         errno = error;
