@@ -39,7 +39,7 @@ for wm in openbox icewm; do
   until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do sleep 0.1; done
   env -u ZANTRA_SCRIPT -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS=disabled: \
     ZANTRA_WINDIR="$dir/windows" ZANTRA_RUNTIME="$dir/runtime" TMPDIR="$dir/tmp" XDG_RUNTIME_DIR="$dir/xdg" \
-    XDG_STATE_HOME="$dir/state" ZANTRA_MIDI="$dir/devices.txt" "$bin/korvan" "$dir/five.cbk" 2>/dev/null &
+    XDG_STATE_HOME="$dir/state" XDG_CACHE_HOME="$dir/cache" ZANTRA_MIDI="$dir/devices.txt" "$bin/korvan" "$dir/five.cbk" 2>/dev/null &
   editor=$!
   pids+=("$editor")
   window '^Load Patch$' >/dev/null

@@ -13,6 +13,7 @@ mkdir -p "$work/windows" "$work/runtime" "$work/tmp"
 mkdir -m 700 "$work/xdg"
 export ZANTRA_WINDIR="$work/windows" ZANTRA_RUNTIME="$work/runtime" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/xdg"
 export QT_QPA_PLATFORM=offscreen ZANTRA_TRANSCRIPT="$work/transcript.txt" ZANTRA_MIDI="$work/devices.txt"
+export XDG_CACHE_HOME="$work/cache"  # the glyphs the programs keep between runs
 printf 'out 2 201 "Virtual Wave Blaster" capture=%s\nin 2 202 "Virtual Keys"\n' "$work/capture.mid" > "$work/devices.txt"
 "$bin/mkbank" "$work/one.cbk" --demo --count 1 >/dev/null
 { for command in 109 110 112 113 114 115 170; do echo "command $command"; done

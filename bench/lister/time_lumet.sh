@@ -21,6 +21,7 @@ printf '#!/bin/bash\necho ${EPOCHREALTIME/./} > %s/started\ncat "$1" > %s/viewed
 chmod +x "$work/viewer.sh"
 export ZANTRA_WINDIR="$work/windows" ZANTRA_RUNTIME="$work/runtime" TMPDIR="$work/tmp"
 export ZANTRA_NOTEPAD="$work/viewer.sh" ZANTRA_TRANSCRIPT=/dev/null QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/xdg"
+export XDG_CACHE_HOME="$work/cache"  # the glyphs the programs keep between runs
 if [ -n "${X_DISPLAY:-}" ]; then
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
   export DISPLAY="$X_DISPLAY"

@@ -29,6 +29,7 @@ mkdir -m 700 "$work/xdg"
 export JACK_DEFAULT_SERVER="$server" JACK_NO_START_SERVER=1
 export ZANTRA_WINDIR="$work/windows" ZANTRA_RUNTIME="$work/runtime" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/xdg"
 export QT_QPA_PLATFORM=offscreen ZANTRA_TRANSCRIPT="$work/transcript.txt"
+export XDG_CACHE_HOME="$work/cache"  # the glyphs the programs keep between runs
 unset ZANTRA_MIDI
 
 jackd -R -t 30000 -n "$server" -d dummy -r 48000 -p 128 >"$work/jackd.log" 2>&1 &

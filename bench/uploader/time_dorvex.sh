@@ -14,6 +14,7 @@ printf '[configuration]\nmidiout=77\n' > "$work/windows/korvan.ini"
 printf 'out 0 77 "Wave Blaster" capture=%s/capture.bin rate=31250\n' "$work" > "$work/devices.txt"
 export ZANTRA_WINDIR="$work/windows" ZANTRA_RUNTIME="$work/runtime" TMPDIR="$work/tmp"
 export ZANTRA_MIDI="$work/devices.txt" ZANTRA_TRANSCRIPT=/dev/null QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/xdg"
+export XDG_CACHE_HOME="$work/cache"  # the glyphs the programs keep between runs
 
 start=$(date +%s%N)
 "$bin/dorvex" "$work/bank.cbk" 2>"$work/stderr.txt"
