@@ -139,6 +139,20 @@ static void pauseBriefly() {
     nanosleep(&pause, NULL);
 }
 
+// While a record is on the wire, the loop first waits for the device to be done with it, within the
+// window's timer period, so that the next record is queued (and the end of the upload seen) as soon as
+// the device has finished, not at the next tick. TRUE when it was done.
+static int awaitRecord(HMIDIOUT device, int record) {
+    return midiOutWaitHeader(device, &recordHeader[record], PROGRESS_TIMER_MS - 1) == MMSYSERR_NOERROR;
+}
+
+// The window's messages that came meanwhile, without waiting for more.
+static void takePendingMessages() {
+    MSG msg;
+    if (!progressWindow) return;
+    while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) dispatchProgressMessage(&msg);
+}
+
 static int recordIsOut(HMIDIOUT device, int record) {
     return midiOutUnprepareHeader(device, &recordHeader[record], sizeof(MIDIHDR)) != MIDIERR_STILLPLAYING;
 }
@@ -195,6 +209,10 @@ int uploadBank(HINSTANCE instance, HMIDIOUT device, unsigned char* bank, LONG si
         if (shown && (time - lastShown >= PROGRESS_EVERY_MS || *sent == records)) {
             showProgress(*sent, records, gapMs);
             lastShown = time;
+        }
+        if (finished < queued && awaitRecord(device, finished)) {
+            takePendingMessages();
+            continue;
         }
         pumpMessages();
         if (!progressWindow && (finished < queued || queued < records)) pauseBriefly();

@@ -11,7 +11,7 @@
 
 // member, the function it forwards to
 #define ZANTRA_WINDOWING_CALLS(CALL)                       \
-    CALL(start, windowing::start)                          \
+    CALL(start, windowing::startOnFirstNeed)               \
     CALL(stop, windowing::stop)                            \
     CALL(watchRaiseSocket, registry::watchRaiseSocket)     \
     CALL(unwatchRaiseSocket, registry::unwatchRaiseSocket) \

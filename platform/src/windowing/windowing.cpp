@@ -3,8 +3,11 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include <fontconfig/fontconfig.h>
+
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "automation.h"
 #include "automation_steps.h"
@@ -21,6 +24,11 @@ namespace {
 int qtArgc = 1;
 char* qtArgv[] = {nullptr, nullptr};
 std::unique_ptr<QApplication> application;
+// Qt's font database reads fontconfig's configuration at the latest when the application ends (to free
+// it), even where every font the layer draws comes from its file. Started on first need, the windowing
+// side comes while the program is at work (Dorvex's progress window, half a second into the upload): the
+// configuration is read meanwhile on a thread of its own, so that the program's end does not wait for it.
+std::jthread fontConfigurationReader;
 // The suite's identity on the desktop: Korvan's desktop entry, by which taskbars, Alt+Tab and Wayland
 // compositors match a window with it, and Korvan's icon on every window (_NET_WM_ICON), taken from the
 // icon theme's files beside bin/ (in the build tree too), each size as it was drawn. Sizes up to 64
@@ -61,7 +69,13 @@ void start(char* programPath) {
     if (HCURSOR cursor = cursors::current()) cursors::show(cursor);
 }
 
+void startOnFirstNeed(char* programPath) {
+    start(programPath);
+    if (!fontConfigurationReader.joinable()) fontConfigurationReader = std::jthread([] { FcInit(); });
+}
+
 void stop() {
+    if (fontConfigurationReader.joinable()) fontConfigurationReader.join();
     if (!application) return;
     // The glyphs this run had to render are there for the next one.
     gdi::keepRenderedGlyphs();

@@ -10,6 +10,9 @@ namespace windowing {
 // the window manager, the control classes and the script's window steps start now; where it is
 // loaded on first need, nothing happens until then. programPath is argv[0], the name Qt is given.
 void start(char* programPath);
+// The same where the windowing side is loaded on first need, while the program is at work: what Qt
+// would otherwise read only at the end is read meanwhile.
+void startOnFirstNeed(char* programPath);
 // Ends it after WinMain, when it was started.
 void stop();
 

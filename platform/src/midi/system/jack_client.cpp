@@ -5,7 +5,9 @@
 #include <jack/ringbuffer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace midi {
@@ -14,12 +16,30 @@ namespace {
 
 void silent(const char*) {}
 
+// Set when the process begins to end (exit, or main's return). Registered at the first open, after the
+// front's device list was made, so it runs before the list's destruction closes the clients.
+std::atomic<bool> processEnding{false};
+void noteProcessEnding() { processEnding = true; }
+
+// The clients left for the server to close: held here, so that what the library keeps for them stays
+// reachable to the end (no leak is reported), and never freed.
+constexpr size_t leftCount = 8;
+std::atomic<jack_client_t*> leftToServer[leftCount];
+
+bool leaveToServer(jack_client_t* client) {
+    for (auto& slot : leftToServer) {
+        jack_client_t* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, client)) return true;
+    }
+    return false;
+}
+
 class JackOutputPort : public OutputPort, public JackClient::Endpoint {
 public:
     explicit JackOutputPort(std::shared_ptr<JackClient> client) : client_(std::move(client)) {}
 
     bool open(const std::string& destination) {
-        port_ = client_->registerPort("out", JackPortIsOutput);
+        port_ = client_->takePort("out", JackPortIsOutput);
         if (!port_) return false;
         // A message must fit an empty port buffer of one cycle (the buffer's own header and the event's
         // take a little of it); the ring holds a few of the largest.
@@ -36,7 +56,7 @@ public:
 
     ~JackOutputPort() override {
         if (attached_) client_->detach(this);
-        if (port_) client_->unregisterPort(port_);
+        if (port_) client_->releasePort(port_);
         if (ring_) jack_ringbuffer_free(ring_);
     }
 
@@ -90,7 +110,7 @@ public:
     JackInputPort(std::shared_ptr<JackClient> client, InputSink sink) : client_(std::move(client)), sink_(std::move(sink)) {}
 
     bool open(const std::string& source) {
-        port_ = client_->registerPort("in", JackPortIsInput);
+        port_ = client_->takePort("in", JackPortIsInput);
         if (!port_) return false;
         if (!client_->attach(this)) return false;
         attached_ = true;
@@ -101,7 +121,7 @@ public:
     ~JackInputPort() override {
         // Once detached, no cycle delivers any more.
         if (attached_) client_->detach(this);
-        if (port_) client_->unregisterPort(port_);
+        if (port_) client_->releasePort(port_);
     }
 
     bool present() override {
@@ -131,6 +151,8 @@ private:
 std::shared_ptr<JackClient> JackClient::open(const std::string& name) {
     jack_set_error_function(silent);
     jack_set_info_function(silent);
+    static const bool endWatched = std::atexit(noteProcessEnding) == 0;
+    (void)endWatched;
     jack_status_t status{};
     jack_client_t* handle = jack_client_open(name.c_str(), JackNoStartServer, &status);
     if (!handle) return nullptr;
@@ -142,8 +164,14 @@ std::shared_ptr<JackClient> JackClient::open(const std::string& name) {
 }
 
 JackClient::~JackClient() {
-    // Deactivating waits for the cycle in progress.
+    // Deactivating waits for the cycle in progress. Inactive, the client is in no cycle of the server's:
+    // at the process's end the server closes it once the process's socket has closed, and no cycle of
+    // the other clients waits for it meanwhile. Its shutdown callback goes first, as its object does.
     if (active_) jack_deactivate(client_);
+    if (processEnding) {
+        jack_on_shutdown(client_, nullptr, nullptr);
+        if (leaveToServer(client_)) return;
+    }
     jack_client_close(client_);
 }
 
@@ -168,7 +196,15 @@ std::unique_ptr<InputPort> JackClient::openInput(const std::string& source, Inpu
     return in;
 }
 
-jack_port_t* JackClient::registerPort(const char* base, unsigned long flags) {
+jack_port_t* JackClient::takePort(const char* base, unsigned long flags) {
+    std::lock_guard guard(mutex_);
+    for (auto it = idle_.begin(); it != idle_.end(); ++it) {
+        if (static_cast<unsigned long>(jack_port_flags(*it)) & flags) {
+            jack_port_t* port = *it;
+            idle_.erase(it);
+            return port;
+        }
+    }
     for (size_t n = 1; n <= endpointCount; ++n) {
         std::string name = n == 1 ? std::string(base) : std::string(base) + "-" + std::to_string(n);
         if (jack_port_t* port = jack_port_register(client_, name.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0)) return port;
@@ -176,15 +212,28 @@ jack_port_t* JackClient::registerPort(const char* base, unsigned long flags) {
     return nullptr;
 }
 
-void JackClient::unregisterPort(jack_port_t* port) { jack_port_unregister(client_, port); }
+void JackClient::releasePort(jack_port_t* port) {
+    std::lock_guard guard(mutex_);
+    if (active_)
+        jack_port_unregister(client_, port);
+    else
+        idle_.push_back(port);
+}
 
 bool JackClient::attach(Endpoint* endpoint) {
     std::lock_guard guard(mutex_);
     for (auto& slot : endpoints_) {
         if (slot.load() != nullptr) continue;
         slot.store(endpoint);
-        if (!active_) active_ = jack_activate(client_) == 0;
-        if (active_) return true;
+        if (!active_) {
+            for (jack_port_t* port : idle_) jack_port_unregister(client_, port);
+            idle_.clear();
+            active_ = jack_activate(client_) == 0;
+        }
+        if (active_) {
+            ++attached_;
+            return true;
+        }
         slot.store(nullptr);
         return false;
     }
@@ -193,10 +242,18 @@ bool JackClient::attach(Endpoint* endpoint) {
 
 void JackClient::detach(Endpoint* endpoint) {
     std::lock_guard guard(mutex_);
-    for (auto& slot : endpoints_)
-        if (slot.load() == endpoint) slot.store(nullptr);
-    // A cycle that began before the store may still hold the endpoint: wait for its end (cycles never
-    // block, so this is at most one cycle's work).
+    for (auto& slot : endpoints_) {
+        if (slot.load() != endpoint) continue;
+        slot.store(nullptr);
+        --attached_;
+    }
+    // Deactivating waits for the cycle in progress; else a cycle that began before the store may still
+    // hold the endpoint: wait for its end (cycles never block, so this is at most one cycle's work).
+    if (attached_ == 0 && active_) {
+        jack_deactivate(client_);
+        active_ = false;
+        return;
+    }
     uint64_t seen = cycles_.load();
     if (seen & 1)
         while (cycles_.load() == seen) std::this_thread::sleep_for(std::chrono::microseconds(50));

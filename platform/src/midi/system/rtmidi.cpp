@@ -254,7 +254,9 @@ Device deviceFor(const Port& port, bool output, const std::string& client, const
 // says nothing. The module's clients are named after the program ("zantra-korvan").
 void listDevices(DeviceList& list, const char* programName) {
     std::string client = std::string("zantra-") + programName;
-    if (alsaSequencerPresent()) {
+    // The module is loaded when either server may answer: libasound reads its configuration before it
+    // finds the sequencer missing, so it is asked only where the sequencer's device is.
+    if (alsaSequencerMayAnswer() && alsaSequencerPresent()) {
         for (const Port& port : listPorts<RtMidiOut>(RtMidi::LINUX_ALSA, client))
             list.outputs.push_back(deviceFor(port, true, client, nullptr));
         for (const Port& port : listPorts<RtMidiIn>(RtMidi::LINUX_ALSA, client))
