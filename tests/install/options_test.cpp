@@ -209,10 +209,15 @@ struct XServer {
             _exit(127);
         }
         close(fds[1]);
-        char number[16] = {};
+        // The server writes its number and then a newline, and closes the descriptor: reading on to
+        // the end keeps the pipe open for its second write, which would otherwise end the server.
+        std::string number;
         pollfd ready{fds[0], POLLIN, 0};
-        if (poll(&ready, 1, 20000) == 1 && read(fds[0], number, sizeof number - 1) > 0) display = std::string(":") + std::to_string(std::atoi(number));
+        char got[16];
+        ssize_t count = 0;
+        while (poll(&ready, 1, 20000) == 1 && (count = read(fds[0], got, sizeof got)) > 0) number.append(got, static_cast<size_t>(count));
         close(fds[0]);
+        if (!number.empty() && number.back() == '\n') display = ":" + std::to_string(std::atoi(number.c_str()));
     }
     ~XServer() {
         if (pid > 0) {
