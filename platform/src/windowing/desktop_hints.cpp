@@ -3,6 +3,7 @@
 // would offer to resize a dialog. A window that keeps its size gets them again before it maps: moved and
 // closed, minimised only with a minimise box.
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -33,6 +34,11 @@ struct MotifHints {
     uint32_t status = 0;
 };
 
+xcb_connection_t* x11Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 xcb_atom_t motifAtom(xcb_connection_t* connection) {
     static xcb_atom_t atom = XCB_ATOM_NONE;
     if (atom != XCB_ATOM_NONE) return atom;
@@ -52,8 +58,7 @@ namespace wm {
 
 void announceFixedSize(Window* w) {
     if (!w->frame || !keepsItsSize(w) || (w->style & WS_CAPTION) != WS_CAPTION) return;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     if (!connection) return;
     xcb_atom_t atom = motifAtom(connection);
     if (atom == XCB_ATOM_NONE) return;
@@ -68,6 +73,18 @@ void announceFixedSize(Window* w) {
     }
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(w->frame->winId()), atom, atom, 32,
                         5, &hints);
+    xcb_flush(connection);
+}
+
+// Qt writes WM_TRANSIENT_FOR only as it maps a window: a window mapped as belonging to another and then
+// given back to its owner says so here, else the desktop would keep it above the other for good (a panel
+// opened from a panel could never be raised over it).
+void announceOwner(QWindow* shown, QWindow* owner) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !shown->handle() || !owner->handle()) return;
+    auto ownerId = static_cast<xcb_window_t>(owner->winId());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(shown->winId()),
+                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
     xcb_flush(connection);
 }
 

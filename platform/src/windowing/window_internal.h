@@ -18,6 +18,7 @@
 class QMenu;
 class QPainter;
 class QWheelEvent;
+class QWindow;
 
 struct WindowClass {
     std::string name;
@@ -134,6 +135,7 @@ void frameGeometryChanged(HWND hwnd, bool lastLook = false);
 void standByActiveWindow(Window* w);
 bool hasDesktopFrames();  // false headless
 void announceFixedSize(Window* w);  // desktop_hints.cpp: the Motif hints of a window that keeps its size
+void announceOwner(QWindow* shown, QWindow* owner);  // desktop_hints.cpp: WM_TRANSIENT_FOR written again
 int captionPixels();      // the height of the desktop's title bar, as last seen; the menu bar's before
 QMargins expectedDesktopFrame(const Window* w);  // the frame a new top-level window will get, as last seen
 

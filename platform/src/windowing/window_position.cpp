@@ -168,7 +168,9 @@ void standByActiveWindow(Window* w) {
     shown->setTransientParent(by);
     QPointer<QWindow> restored = ownerWindow;
     QTimer::singleShot(2000, w->frame.get(), [shown, restored] {
-        if (restored) shown->setTransientParent(restored);
+        if (!restored) return;
+        shown->setTransientParent(restored);
+        announceOwner(shown, restored);
     });
 }
 
