@@ -1,35 +1,20 @@
 // Panels opened one from another, on each window manager: the second is mapped as belonging to the first
 // (so that icewm gives it the focus) and a moment later to the main window again, as the desktop is told;
-// on openbox the first can then be raised over the second by its activation, as any two panels can
-// (icewm activates a panel under another without raising it, with or without the owner given back).
+// the first can then be raised over the second by its activation, as any two panels can.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sstream>
+#include <cstdint>
 #include <thread>
 
 #include "desktop_editor.h"
+#include "x_outside.h"
 
 namespace {
 
 using desktop::DesktopEditor;
 
 class RaisedPanels : public testing::TestWithParam<const char*> {};
-
-// The windows of _NET_CLIENT_LIST_STACKING, bottom first.
-std::vector<unsigned long> stacking(const desktop::Desktop& desk) {
-    std::string text = desk.tool({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"});
-    std::vector<unsigned long> windows;
-    for (size_t at = text.find("0x"); at != std::string::npos; at = text.find("0x", at + 2))
-        windows.push_back(std::stoul(text.substr(at), nullptr, 16));
-    return windows;
-}
-
-size_t place(const std::vector<unsigned long>& windows, unsigned long window) {
-    for (size_t i = 0; i < windows.size(); ++i)
-        if (windows[i] == window) return i;
-    return windows.size();
-}
 
 // The window WM_TRANSIENT_FOR names; 0: none.
 unsigned long owner(const desktop::Desktop& desk, unsigned long window) {
@@ -60,17 +45,15 @@ TEST_P(RaisedPanels, a_panel_opened_from_a_panel_belongs_to_the_main_window_agai
     }
     EXPECT_EQ(belongsTo, main) << "the second panel belongs to the main window again";
 
-    if (std::string(GetParam()) == "openbox") {
-        e.desk.activate(first);
-        size_t firstAt = 0, secondAt = 0;
-        for (int tries = 0; tries < 100; ++tries) {
-            std::vector<unsigned long> order = stacking(e.desk);
-            firstAt = place(order, first), secondAt = place(order, second);
-            if (firstAt > secondAt && secondAt < order.size()) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        EXPECT_GT(firstAt, secondAt) << "the first panel, activated, lies over the second";
-    }
+    // The X server's own stacking: icewm's list of the stacking lags one change behind it.
+    desktop::XView x(e.desk.displayName());
+    ASSERT_TRUE(x.connected());
+    ASSERT_LT(x.stackedAt(first), SIZE_MAX);
+    ASSERT_LT(x.stackedAt(second), SIZE_MAX);
+    e.desk.activate(first);
+    for (int tries = 0; tries < 100 && x.stackedAt(first) < x.stackedAt(second); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_GT(x.stackedAt(first), x.stackedAt(second)) << "the first panel, activated, lies over the second";
     EXPECT_EQ(e.close(main), 0);
 }
 

@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdint>
+
 namespace desktop {
 
 namespace {
@@ -88,6 +90,26 @@ bool XView::keepsItsSize(unsigned long window) const {
 unsigned long XView::active() const {
     std::vector<long> window = cardinals(DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
     return window.empty() ? 0 : static_cast<unsigned long>(window[0]);
+}
+
+size_t XView::stackedAt(unsigned long window) const {
+    Window root = DefaultRootWindow(display), frame = window, parent = 0, unused = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    // Up from the window to the root's child that holds it.
+    while (XQueryTree(display, frame, &unused, &parent, &children, &count)) {
+        if (children) XFree(children);
+        children = nullptr;
+        if (parent == root || parent == 0) break;
+        frame = parent;
+    }
+    size_t place = SIZE_MAX;
+    if (XQueryTree(display, root, &unused, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i)
+            if (children[i] == frame) place = i;
+        if (children) XFree(children);
+    }
+    return place;
 }
 
 std::vector<std::string> XView::allowedActions(unsigned long window) const {

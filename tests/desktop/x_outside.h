@@ -29,6 +29,9 @@ public:
     Box screen() const;
     bool keepsItsSize(unsigned long window) const;  // equal minimum and maximum sizes in WM_NORMAL_HINTS
     unsigned long active() const;  // _NET_ACTIVE_WINDOW of the root
+    // The place of the window's frame (its ancestor among the root's children) in the X server's stacking
+    // order, bottom first; the window manager's _NET_CLIENT_LIST_STACKING may lag behind it (icewm).
+    size_t stackedAt(unsigned long window) const;
     // _NET_WM_ALLOWED_ACTIONS, without the "_NET_WM_ACTION_" of each name: "MINIMIZE", "RESIZE", ...
     std::vector<std::string> allowedActions(unsigned long window) const;
     // A rectangle of the window's pixels as the X server has them (XGetImage), as 0xRRGGBB.
